@@ -1,0 +1,53 @@
+// The trace: every event the app shows to the outside (scene loads, log lines,
+// browser opens, sounds, torch and focus requests, dumps, failed expectations).
+// The headless runner prints it; scenarios expect on it. Events keep their fields
+// in the order they were added, so printed traces are stable byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace gemar {
+
+using TraceValue = std::variant<bool, int64_t, double, std::string>;
+
+struct TraceEvent {
+  int64_t frame = 0;
+  double time = 0;
+  std::string kind;
+  std::vector<std::pair<std::string, TraceValue>> fields;
+
+  // The value of a field as text ("" when absent).
+  std::string Get(const std::string& key) const;
+  // Every field value joined, for "contains" checks.
+  std::string Text() const;
+};
+
+class Trace {
+ public:
+  using Sink = std::function<void(const TraceEvent&)>;
+
+  void SetClock(int64_t frame, double time) { frame_ = frame; time_ = time; }
+  void Add(std::string kind, std::vector<std::pair<std::string, TraceValue>> fields);
+  const std::vector<TraceEvent>& events() const { return events_; }
+  // Called for each new event (the runner prints as the scenario plays).
+  void SetSink(Sink sink) { sink_ = std::move(sink); }
+
+ private:
+  int64_t frame_ = 0;
+  double time_ = 0;
+  std::vector<TraceEvent> events_;
+  Sink sink_;
+};
+
+// One event as a text line: `12 0.200 scene index=0 path="..."`.
+std::string FormatText(const TraceEvent& e);
+// One event as a JSON object on one line.
+std::string FormatJson(const TraceEvent& e);
+std::string JsonQuote(const std::string& s);
+
+}  // namespace gemar

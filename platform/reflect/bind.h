@@ -1,0 +1,149 @@
+// How a component type describes itself. Each type has one static function,
+//   static void Bind(TypeBuilder<MyType>& t) {
+//     t.Field("speed", &MyType::speed);          // set in the scene
+//     t.State("counter", &MyType::counter);      // working state: read-only
+//     t.Op("SelectLevel", &MyType::SelectLevel); // callable by name, 0 or 1 argument
+//   }
+// and its folder's Register…(TypeRegistry&) calls registry.Add<MyType>("MyType").
+#pragma once
+
+#include <type_traits>
+
+#include "platform/reflect/codec.h"
+#include "platform/reflect/type_info.h"
+#include "platform/run/routine.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/handle_codec.h"
+
+namespace gemar {
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+  else if constexpr (std::is_same_v<D, GameObject*>) return ArgKind::Object;
+  else static_assert(sizeof(A) == 0, "operations take bool, int, float, std::string or GameObject*");
+}
+
+// The argument of a call converted to the operation's parameter type; a missing
+// or mismatched argument gives the type's zero value.
+template <class A>
+std::decay_t<A> ArgAs(const Value& v) {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, GameObject*>) {
+    auto* h = std::get_if<Handle<GameObject>>(&v);
+    return h ? h->get() : nullptr;
+  } else if constexpr (std::is_same_v<D, float>) {
+    if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+    auto* f = std::get_if<float>(&v);
+    return f ? *f : 0.0f;
+  } else {
+    auto* p = std::get_if<D>(&v);
+    return p ? *p : D{};
+  }
+}
+
+template <class T>
+class TypeBuilder {
+ public:
+  TypeBuilder(TypeInfo& info, TypeRegistry& registry) : info_(info), registry_(registry) {}
+
+  // Inherit the fields and operations of a registered base type.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.base = &registry_.template Of<B>();
+    return *this;
+  }
+
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) { return Add(std::move(name), member, false, false); }
+  // A field that must be set in the scene (`gemar check` reports it).
+  template <class M>
+  TypeBuilder& Required(std::string name, M T::*member) { return Add(std::move(name), member, false, true); }
+  // Private working state: visible to dumps and expects, never set by a scene.
+  template <class M>
+  TypeBuilder& State(std::string name, M T::*member) { return Add(std::move(name), member, true, false); }
+
+  // A field read and written through the type's own functions.
+  template <class M>
+  TypeBuilder& Property(std::string name, M (T::*get)() const, void (T::*set)(M)) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.read = [get, set](Component& c, const YAML::Node& n, LoadContext& ctx) {
+      M v = (static_cast<T&>(c).*get)();
+      if (!Codec<M>::Read(n, v, ctx)) return false;
+      (static_cast<T&>(c).*set)(v);
+      return true;
+    };
+    f.write = [get](const Component& c) { return Codec<M>::Write((static_cast<const T&>(c).*get)()); };
+    f.copy = [get, set](Component& d, const Component& s, const Remap&) {
+      (static_cast<T&>(d).*set)((static_cast<const T&>(s).*get)());
+    };
+    f.isSet = [](const Component&) { return true; };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R, class... A>
+  TypeBuilder& Op(std::string name, R (T::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "operations take zero or one argument");
+    OpInfo op;
+    op.name = name;
+    if constexpr (sizeof...(A) == 1) op.arg = ArgKindOf<A...>();
+    op.call = [fn, name](Component& c, const Value& v) {
+      T& self = static_cast<T&>(c);
+      if constexpr (std::is_same_v<R, Routine>) {
+        if constexpr (sizeof...(A) == 0) self.StartCoroutine((self.*fn)(), name);
+        else self.StartCoroutine((self.*fn)(ArgAs<A...>(v)), name);
+      } else {
+        if constexpr (sizeof...(A) == 0) (self.*fn)();
+        else (self.*fn)(ArgAs<A...>(v));
+      }
+    };
+    info_.ops.push_back(std::move(op));
+    return *this;
+  }
+
+  // A scene-check rule of this type (Godot's configuration warnings).
+  TypeBuilder& Check(std::function<void(const T&, CheckContext&)> rule) {
+    info_.checks.push_back([rule](const Component& c, CheckContext& ctx) { rule(static_cast<const T&>(c), ctx); });
+    return *this;
+  }
+
+ private:
+  template <class M>
+  TypeBuilder& Add(std::string name, M T::*member, bool readOnly, bool required) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.readOnly = readOnly;
+    f.required = required;
+    f.read = [member](Component& c, const YAML::Node& n, LoadContext& ctx) {
+      return Codec<M>::Read(n, static_cast<T&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c) { return Codec<M>::Write(static_cast<const T&>(c).*member); };
+    f.copy = [member](Component& d, const Component& s, const Remap& r) {
+      Codec<M>::Copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, r);
+    };
+    f.isSet = [member](const Component& c) { return Codec<M>::IsSet(static_cast<const T&>(c).*member); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeInfo& info_;
+  TypeRegistry& registry_;
+};
+
+template <class T>
+TypeInfo& TypeRegistry::Add(std::string name) {
+  TypeInfo& info = Insert(std::move(name), typeid(T));
+  if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+  TypeBuilder<T> builder(info, *this);
+  T::Bind(builder);
+  return info;
+}
+
+}  // namespace gemar

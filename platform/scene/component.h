@@ -1,0 +1,61 @@
+// Components: what objects are made of. Engine components (renderers, colliders,
+// widgets, sources…) and the app's behaviours both derive from Component; the
+// world calls the lifecycle and per-frame steps below on every live component
+// whose object is active and which is enabled.
+#pragma once
+
+#include <string>
+
+#include "platform/scene/object.h"
+
+namespace gemar {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+class World;
+template <class T>
+class TypeBuilder;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  World& world() const;
+  const TypeInfo& type() const { return *type_; }
+
+  bool enabled() const { return enabled_; }
+  // Turns the component on or off; runs OnEnable / OnDisable when its object is active.
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Lifecycle, in the order the world calls them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // The app was paused (true) or resumed (false).
+  virtual void OnApplicationPause(bool paused) {}
+
+  static void Bind(TypeBuilder<Component>& t);
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace gemar
