@@ -92,10 +92,11 @@ struct Codec<std::vector<T>> {
       c.Error(n, "expected a list");
       return false;
     }
-    std::vector<T> out(n.size());
+    // Read in place: references inside the elements resolve later and keep
+    // the addresses of the elements they fill.
+    v.assign(n.size(), T{});
     bool ok = true;
-    for (size_t i = 0; i < n.size(); ++i) ok = Codec<T>::Read(n[i], out[i], c) && ok;
-    if (ok) v = std::move(out);
+    for (size_t i = 0; i < n.size(); ++i) ok = Codec<T>::Read(n[i], v[i], c) && ok;
     return ok;
   }
   static YAML::Node Write(const std::vector<T>& v) {

@@ -31,6 +31,7 @@ class Component : public Object {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  bool destroyed() const { return destroyed_; }
 
   // Lifecycle, in the order the world calls them.
   virtual void Awake() {}
@@ -56,6 +57,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  size_t liveSlot_ = static_cast<size_t>(-1);  // index in the world's list of live components
 };
 
 }  // namespace gemar

@@ -41,6 +41,7 @@ class GameObject : public Object {
   bool isTemplate() const { return isTemplate_; }
   // Part of the running scene (not a template, not being loaded, not destroyed).
   bool live() const { return live_; }
+  bool destroyed() const { return destroyed_; }
 
   Component* AddComponent(const TypeInfo& type);
   template <class T>
@@ -72,7 +73,10 @@ class GameObject : public Object {
   friend class World;
   friend class Transform;
   friend class SceneLoader;
-  void RefreshActive(bool notify);
+  // Recomputes activeInHierarchy for this subtree and runs the callbacks of
+  // what changed.
+  void RefreshActive();
+  void CollectActivityChanges(std::vector<GameObject*>& changed);
   template <class T>
   void Collect(std::vector<T*>& out, bool includeInactive) const;
 

@@ -63,6 +63,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class World;
   void Detach();
   GameObject& owner_;
   Transform* parent_ = nullptr;

@@ -1,0 +1,26 @@
+#include "app/lib/registry.h"
+
+#include "ar/register.h"
+#include "games/scoring/register.h"
+#include "platform/run/register.h"
+#include "shell/register.h"
+
+namespace gemar {
+
+void RegisterAll(TypeRegistry& registry) {
+  RegisterPlatform(registry);
+  RegisterScoring(registry);
+  RegisterShell(registry);
+  RegisterAr(registry);
+}
+
+const TypeRegistry& AppRegistry() {
+  static const TypeRegistry* registry = [] {
+    auto* r = new TypeRegistry();
+    RegisterAll(*r);
+    return r;
+  }();
+  return *registry;
+}
+
+}  // namespace gemar

@@ -1,0 +1,47 @@
+// The phone's camera as the AR tracker drives it: torch, focus modes, and
+// init / de-init / start / stop. Each request is answered from a capability
+// profile (the scenario's `tracker:` header; by default everything succeeds)
+// and torch and focus requests go into the trace.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace gemar {
+
+class Trace;
+
+enum class FocusMode { Normal, TriggerAuto, ContinuousAuto, Infinity, Macro };
+const char* FocusModeName(FocusMode mode);  // "normal", "trigger_auto", "continuous_auto", "infinity", "macro"
+bool FocusModeFromName(const std::string& name, FocusMode& out);
+
+class CameraDevice {
+ public:
+  explicit CameraDevice(Trace& trace) : trace_(trace) {}
+
+  // Capabilities by name: "torch", "focus_normal", "focus_trigger_auto",
+  // "focus_continuous_auto", "focus_infinity", "focus_macro", "init", "deinit",
+  // "start", "stop". Unnamed ones succeed.
+  void SetCapability(const std::string& name, bool available) { profile_[name] = available; }
+  bool Can(const std::string& name) const;
+
+  bool SetFlashTorchMode(bool on);
+  bool SetFocusMode(FocusMode mode);
+  bool Init();
+  bool Deinit();
+  bool Start();
+  bool Stop();
+  bool torch() const { return torch_; }
+  bool running() const { return running_; }
+  FocusMode focusMode() const { return focus_; }
+
+ private:
+  Trace& trace_;
+  std::map<std::string, bool> profile_;
+  bool torch_ = false;
+  bool initialised_ = true;
+  bool running_ = true;
+  FocusMode focus_ = FocusMode::Normal;
+};
+
+}  // namespace gemar

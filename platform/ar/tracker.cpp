@@ -1,0 +1,70 @@
+#include "platform/ar/tracker.h"
+
+#include <algorithm>
+
+#include "platform/reflect/bind.h"
+#include "platform/render/camera.h"
+#include "platform/run/world.h"
+
+namespace gemar {
+
+void ImageTarget::Subscribe(const Object* owner, std::function<void(TrackingStatus)> fn) {
+  subscribers_.push_back({owner, Handle<Object>(const_cast<Object*>(owner)), std::move(fn)});
+}
+
+void ImageTarget::Unsubscribe(const Object* owner) {
+  std::erase_if(subscribers_, [owner](const Subscriber& s) { return s.owner == owner; });
+}
+
+void ImageTarget::Report(TrackingStatus status) {
+  status_ = status;
+  auto subs = subscribers_;
+  for (auto& s : subs)
+    if (s.alive) s.fn(status);
+}
+
+void ImageTarget::Bind(TypeBuilder<ImageTarget>& t) {
+  t.Field("marker", &ImageTarget::marker).Field("width", &ImageTarget::width);
+}
+
+void Tracker::QueuePause(bool paused) {
+  paused_ = paused;
+  pausePending_ = true;
+}
+
+void Tracker::Apply(ImageTarget& target, const MarkerReport& r) {
+  if (r.hasPose) {
+    Transform& t = target.transform();
+    if (Camera* cam = Camera::main(world_)) {
+      t.SetPosition(cam->transform().TransformPoint(r.position));
+      t.SetRotation(cam->transform().rotation() * math::Euler(r.rotation));
+    } else {
+      t.SetPosition(r.position);
+      t.SetRotation(math::Euler(r.rotation));
+    }
+  }
+  target.Report(r.status);
+}
+
+void Tracker::Deliver() {
+  if (startedPending_) {
+    startedPending_ = false;
+    onStarted.Invoke();
+  }
+  if (pausePending_) {
+    pausePending_ = false;
+    onPause.Invoke();
+  }
+  auto reports = std::move(queue_);
+  queue_.clear();
+  for (auto& r : reports) {
+    for (ImageTarget* target : world_.FindObjectsOfType<ImageTarget>(true)) {
+      if (!target->enabled()) continue;
+      if (!r.target.empty() && target->gameObject().Path() != r.target) continue;
+      Handle<ImageTarget> alive(target);
+      if (alive) Apply(*target, r);
+    }
+  }
+}
+
+}  // namespace gemar

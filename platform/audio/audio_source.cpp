@@ -1,0 +1,97 @@
+#include "platform/audio/audio_source.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/reflect/bind.h"
+#include "platform/run/world.h"
+
+namespace gemar {
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& fullPath, const std::string& relative,
+                                                 std::string& error) {
+  static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
+  if (auto it = cache.find(fullPath); it != cache.end()) return it->second;
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(fullPath.c_str(), &spec, &buffer, &bytes)) {
+    error = std::string("not a readable WAV file: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_FreeWAV(buffer);
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::filesystem::path(relative).stem().string();
+  clip->path = relative;
+  int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  clip->length = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(bytes) / frameBytes / spec.freq : 0;
+  cache[fullPath] = clip;
+  return clip;
+}
+
+bool Codec<ClipRef>::Read(const YAML::Node& n, ClipRef& v, LoadContext& ctx) {
+  if (n.IsNull()) {
+    v = nullptr;
+    return true;
+  }
+  std::string rel;
+  if (!n.IsMap() || !n["asset"] || !Codec<std::string>::Read(n["asset"], rel, ctx)) {
+    ctx.Error(n, "expected {asset: \"audio/name.wav\"}");
+    return false;
+  }
+  std::string full = ctx.Asset(n["asset"], rel);
+  if (full.empty()) return false;
+  std::string error;
+  v = AudioClip::Load(full, rel, error);
+  if (!v) ctx.Error(n["asset"], error);
+  return v != nullptr;
+}
+
+void AudioSource::Begin(const ClipRef& c) {
+  if (!c) return;
+  startedAt_ = world().time().time;
+  delayedUntil_ = -1;
+  world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", c->name}});
+}
+
+void AudioSource::Play() { Begin(clip); }
+
+void AudioSource::PlayDelayed(float delay) {
+  startedAt_ = -1;
+  delayedUntil_ = world().time().time + std::max(0.0f, delay);
+}
+
+void AudioSource::PlayOneShot(const ClipRef& other, float) {
+  if (other) world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", other->name}});
+}
+
+void AudioSource::Stop() { startedAt_ = delayedUntil_ = -1; }
+
+bool AudioSource::isPlaying() const {
+  if (startedAt_ < 0 || !clip || !isActiveAndEnabled()) return false;
+  if (loop) return true;
+  double length = pitch > 0 ? clip->length / pitch : 0;
+  return world().time().time - startedAt_ < length;
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::Update() {
+  if (delayedUntil_ >= 0 && world().time().time + 1e-9 >= delayedUntil_) Begin(clip);
+}
+
+void AudioSource::Bind(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop);
+}
+
+}  // namespace gemar

@@ -1,0 +1,57 @@
+// Sound: clips are WAV files under assets/audio/ (SDL2 reads them, so a clip
+// knows its length); a source plays one clip with volume, pitch and loop, on
+// activation when playOnAwake is set. Every play goes into the trace (kind
+// `sound`), and isPlaying follows the clip's length divided by the pitch.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/reflect/codec.h"
+#include "platform/scene/component.h"
+
+namespace gemar {
+
+struct AudioClip {
+  std::string name;  // the file name without folder and extension
+  std::string path;  // relative to assets/
+  float length = 0;  // seconds
+  // Loads (and caches) a clip; nullptr with `error` set when the file is not a readable WAV.
+  static std::shared_ptr<const AudioClip> Load(const std::string& fullPath, const std::string& relative,
+                                               std::string& error);
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+// In a scene: {asset: "audio/pop.wav"}.
+template <>
+struct Codec<ClipRef> : PlainCodec<ClipRef> {
+  static bool Read(const YAML::Node& n, ClipRef& v, LoadContext& ctx);
+  static YAML::Node Write(const ClipRef& v) { return v ? YAML::Node(v->path) : YAML::Node(YAML::NodeType::Null); }
+  static bool IsSet(const ClipRef& v) { return v != nullptr; }
+};
+
+class AudioSource : public Component {
+ public:
+  ClipRef clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool playOnAwake = true;
+
+  void Play();
+  void PlayDelayed(float delay);
+  void PlayOneShot(const ClipRef& other, float volumeScale = 1);
+  void Stop();
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void Update() override;
+  static void Bind(TypeBuilder<AudioSource>& t);
+
+ private:
+  void Begin(const ClipRef& c);
+  double startedAt_ = -1;   // game time the clip began, < 0 when not playing
+  double delayedUntil_ = -1;
+};
+
+}  // namespace gemar

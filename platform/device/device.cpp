@@ -1,0 +1,74 @@
+#include "platform/device/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ar/tracker.h"
+#include "platform/run/world.h"
+
+extern char** environ;
+
+namespace gemar {
+
+Device::Device(World& world) : world_(world) {
+  // The settings file is optional: without it the built-in defaults stand.
+  std::string file = world.options().assetsDir + "/settings.yaml";
+  if (!std::filesystem::is_regular_file(file)) return;
+  try {
+    YAML::Node s = YAML::LoadFile(file);
+    if (s["homePage"]) homePage_ = s["homePage"].as<std::string>();
+    if (s["helpPath"]) helpPath_ = s["helpPath"].as<std::string>();
+  } catch (const YAML::Exception& e) {
+    world.log().Format("{}:{}: {}", file, e.mark.line + 1, e.msg);
+  }
+}
+
+bool Device::OpenURL(const std::string& url) {
+  if (!url.starts_with("http://") && !url.starts_with("https://")) {
+    world_.log().Format("Not opening \"{}\": only http and https addresses are opened", url);
+    return false;
+  }
+  world_.trace().Add("browser", {{"url", url}});
+  if (world_.options().headless) return true;
+  // The address is one argument of the opener, never a shell command line.
+  pid_t pid;
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    world_.log().Format("Could not start the browser for \"{}\"", url);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> Device::LoadText(const std::string& name) const {
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::nullopt;
+  std::ifstream in(world_.options().assetsDir + "/resources/" + name + ".txt", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool Device::HasUserAuthorizedPermission(const std::string& permission) const {
+  return permission != kCameraPermission || cameraGranted_;
+}
+
+void Device::RequestUserPermission(const std::string& permission) {
+  world_.trace().Add("permission", {{"request", permission}});
+  if (permission == kCameraPermission) cameraGranted_ = answerGrant_;
+}
+
+void Device::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  world_.trace().Add("pause", {{"paused", paused}});
+  world_.SetPaused(paused);
+  world_.tracker().QueuePause(paused);
+}
+
+}  // namespace gemar

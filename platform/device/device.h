@@ -1,0 +1,51 @@
+// The phone around the app: the system browser (http and https addresses only,
+// opened by spawning the system opener directly, never through a shell; in a
+// headless run only recorded in the trace), the camera permission, text
+// resources by name (assets/resources/NAME.txt), app settings
+// (assets/settings.yaml: the maker's home and help pages) and app pause.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gemar {
+
+class World;
+
+inline constexpr const char* kCameraPermission = "android.permission.CAMERA";
+
+class Device {
+ public:
+  explicit Device(World& world);
+
+  // Opens a web address; false (with a log line) when it is not http or https.
+  bool OpenURL(const std::string& url);
+
+  // Settings read from assets/settings.yaml.
+  const std::string& homePage() const { return homePage_; }
+  std::string helpPage() const { return homePage_ + helpPath_; }
+
+  // A text resource by name, or nothing when there is none.
+  std::optional<std::string> LoadText(const std::string& name) const;
+
+  // The camera permission: answered by the scenario or the player.
+  bool HasUserAuthorizedPermission(const std::string& permission) const;
+  void RequestUserPermission(const std::string& permission);
+  void SetPermissionGranted(bool granted) { cameraGranted_ = granted; }
+  // What the next request answers (the scenario's `permission:`).
+  void SetPermissionAnswer(bool grant) { answerGrant_ = grant; }
+
+  // The app goes to the background (true) or comes back.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+
+ private:
+  World& world_;
+  std::string homePage_ = "https://www.orvane.com";
+  std::string helpPath_ = "/pages/help";
+  bool cameraGranted_ = true;
+  bool answerGrant_ = true;
+  bool paused_ = false;
+};
+
+}  // namespace gemar

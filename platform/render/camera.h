@@ -1,0 +1,49 @@
+// Cameras: field of view, clip planes and the conversions between world,
+// viewport (0…1) and screen (pixels, origin bottom-left) points. The main
+// camera is the first enabled camera on an active object tagged "MainCamera".
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace gemar {
+
+class World;
+
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.05f;
+  float farClipPlane = 1000;
+  Color backgroundColor{0, 0, 0, 1};
+
+  static Camera* main(const World& world);
+
+  float aspect() const;
+  Vec2 screenSize() const;
+  Mat4 projectionMatrix() const;  // left-handed, depth 0…1
+  Mat4 worldToCameraMatrix() const;
+  // Screen point: x, y in pixels, z = distance in front of the camera.
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
+
+  static void Bind(TypeBuilder<Camera>& t);
+};
+
+class Light : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  float intensity = 1;
+  static void Bind(TypeBuilder<Light>& t);
+};
+
+}  // namespace gemar

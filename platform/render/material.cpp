@@ -1,0 +1,63 @@
+#include "platform/render/material.h"
+
+namespace gemar {
+
+void Material::SetColor(const std::string& name, Color c) {
+  if (name == "_Color") color = c;
+  else if (name == "_EmissionColor") emission = c;
+  else colors[name] = c;
+}
+
+Color Material::GetColor(const std::string& name) const {
+  if (name == "_Color") return color;
+  if (name == "_EmissionColor") return emission;
+  auto it = colors.find(name);
+  return it == colors.end() ? Color{0, 0, 0, 0} : it->second;
+}
+
+float Material::GetFloat(const std::string& name) const {
+  auto it = floats.find(name);
+  return it == floats.end() ? 0.0f : it->second;
+}
+
+bool Codec<Material>::Read(const YAML::Node& n, Material& m, LoadContext& ctx) {
+  if (!n.IsMap()) {
+    ctx.Error(n, "expected a material {color: [r, g, b, a], texture: ...}");
+    return false;
+  }
+  bool ok = true;
+  for (auto kv : n) {
+    std::string key = kv.first.as<std::string>("");
+    const YAML::Node& v = kv.second;
+    if (key == "color") ok &= Codec<Color>::Read(v, m.color, ctx);
+    else if (key == "emission") ok &= Codec<Color>::Read(v, m.emission, ctx);
+    else if (key == "textureOffset") ok &= Codec<Vec2>::Read(v, m.textureOffset, ctx);
+    else if (key == "textureScale") ok &= Codec<Vec2>::Read(v, m.textureScale, ctx);
+    else if (key == "texture") {
+      std::string rel;
+      if (Codec<std::string>::Read(v, rel, ctx) && (rel.empty() || !ctx.Asset(v, rel).empty())) m.texture = rel;
+      else ok = false;
+    } else if (key == "colors" && v.IsMap()) {
+      for (auto c : v) ok &= Codec<Color>::Read(c.second, m.colors[c.first.as<std::string>("")], ctx);
+    } else if (key == "floats" && v.IsMap()) {
+      for (auto f : v) ok &= Codec<float>::Read(f.second, m.floats[f.first.as<std::string>("")], ctx);
+    } else {
+      ctx.Error(kv.first, "unknown material property \"" + key + "\"");
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+YAML::Node Codec<Material>::Write(const Material& m) {
+  YAML::Node n;
+  n["color"] = Codec<Color>::Write(m.color);
+  if (!m.texture.empty()) n["texture"] = m.texture;
+  if (m.emission != Color{0, 0, 0, 1}) n["emission"] = Codec<Color>::Write(m.emission);
+  for (auto& [k, c] : m.colors) n["colors"][k] = Codec<Color>::Write(c);
+  for (auto& [k, f] : m.floats) n["floats"][k] = f;
+  n.SetStyle(YAML::EmitterStyle::Flow);
+  return n;
+}
+
+}  // namespace gemar

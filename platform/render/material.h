@@ -1,0 +1,38 @@
+// Materials: the main colour and texture (with offset and scale), emission, and
+// named colour / float properties. Each renderer holds its own instance, so a
+// behaviour that recolours one object leaves the others alone.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/reflect/codec.h"
+
+namespace gemar {
+
+struct Material {
+  Color color{1, 1, 1, 1};
+  std::string texture;  // path under assets/, "" for none
+  Vec2 textureOffset{0, 0};
+  Vec2 textureScale{1, 1};
+  Color emission{0, 0, 0, 1};
+  std::map<std::string, Color> colors;
+  std::map<std::string, float> floats;
+
+  // Named properties as the engine's shaders call them ("_Color", "_EmissionColor", others by name).
+  void SetColor(const std::string& name, Color c);
+  Color GetColor(const std::string& name) const;
+  void SetFloat(const std::string& name, float v) { floats[name] = v; }
+  float GetFloat(const std::string& name) const;
+};
+
+// In a scene: {color: [r, g, b, a], texture: "textures/x.png", textureOffset: [u, v],
+// textureScale: [u, v], emission: [r, g, b, a], colors: {_Tint: [...]}, floats: {_Glow: 1}}.
+template <>
+struct Codec<Material> : PlainCodec<Material> {
+  static bool Read(const YAML::Node& n, Material& m, LoadContext& ctx);
+  static YAML::Node Write(const Material& m);
+};
+
+}  // namespace gemar

@@ -1,0 +1,113 @@
+#include "platform/render/particle_system.h"
+
+#include "platform/reflect/bind.h"
+#include "platform/run/world.h"
+
+namespace gemar {
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr float kSimulateStep = 1.0f / 60.0f;
+}  // namespace
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F&& f) {
+  if (!withChildren) return f(*this);
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+}
+
+float ParticleSystem::NextUnit() {
+  // Each effect has its own generator, so effects never disturb each other
+  // or the app's random numbers.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ & 0xFFFFFFu) / 16777215.0f;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) {
+    if (!p.playing_ && p.time_ >= p.duration && !p.looping) p.time_ = 0;
+    p.playing_ = true;
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) { p.playing_ = false; });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+}
+
+void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
+  ForTree(withChildren, [t, restart](ParticleSystem& p) {
+    if (restart) {
+      p.particles_.clear();
+      p.time_ = 0;
+      p.emitDebt_ = 0;
+      p.rng_ = static_cast<uint32_t>(p.seed) * 2654435761u + 1u;
+    }
+    bool was = p.playing_;
+    p.playing_ = true;
+    for (float done = 0; done < t; done += kSimulateStep) p.Advance(std::min(kSimulateStep, t - done));
+    p.playing_ = restart ? false : was;  // a simulated effect is paused until played
+  });
+}
+
+void ParticleSystem::Advance(float dt) {
+  for (auto& q : particles_) {
+    q.age += dt;
+    q.velocity.y -= kGravity * gravityModifier * dt;
+    q.position += q.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
+  if (!playing_) return;
+  time_ += dt;
+  if (time_ > duration) {
+    if (!looping) {
+      playing_ = false;
+      return;
+    }
+    time_ -= duration;
+  }
+  emitDebt_ += rateOverTime * dt;
+  while (emitDebt_ >= 1) {
+    emitDebt_ -= 1;
+    if (static_cast<int>(particles_.size()) >= maxParticles) continue;
+    Vec3 dir{NextUnit() * 2 - 1, NextUnit() * 2 - 1, NextUnit() * 2 - 1};
+    if (glm::length(dir) < 1e-3f) dir = {0, 1, 0};
+    particles_.push_back({transform().position(), glm::normalize(dir) * startSpeed, 0, startLifetime});
+  }
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake && !awakePlayed_) {
+    awakePlayed_ = true;
+    rng_ = static_cast<uint32_t>(seed) * 2654435761u + 1u;
+    playing_ = true;
+  }
+}
+
+void ParticleSystem::Update() { Advance(world().time().deltaTime); }
+
+void ParticleSystem::Bind(TypeBuilder<ParticleSystem>& t) {
+  t.Base<Renderer>()
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("looping", &ParticleSystem::looping)
+      .Field("duration", &ParticleSystem::duration)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("seed", &ParticleSystem::seed)
+      .State("isPlaying", &ParticleSystem::playing_)
+      .Op("Play", &ParticleSystem::PlayAll)
+      .Op("Stop", &ParticleSystem::StopAll)
+      .Op("Clear", &ParticleSystem::ClearAll);
+}
+
+}  // namespace gemar

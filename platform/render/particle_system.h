@@ -1,0 +1,69 @@
+// Particle effects, simulated by us and deterministic from their seed: emission
+// over time, lifetime, start speed / size / colour, gravity, a particle cap.
+// Play, Stop, Clear and Simulate act on the effect and, when asked, on the
+// effects of its descendants (the engine's "with children").
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace gemar {
+
+class ParticleSystem : public Renderer {
+ public:
+  bool playOnAwake = true;
+  bool looping = true;
+  float duration = 5;
+  float startLifetime = 1;
+  float startSpeed = 1;
+  float startSize = 0.1f;
+  Color startColor{1, 1, 1, 1};
+  float rateOverTime = 10;
+  int maxParticles = 1000;
+  float gravityModifier = 0;
+  int seed = 1;
+
+  struct Particle {
+    Vec3 position;
+    Vec3 velocity;
+    float age;
+    float lifetime;
+  };
+
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  // Fast-forwards to time `t` of the effect; with `restart` it starts from
+  // empty at time 0 first.
+  void Simulate(float t, bool withChildren = true, bool restart = true);
+  bool isPlaying() const { return playing_; }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  float time() const { return time_; }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  // By-name forms (scene listeners, animation events): with children.
+  void PlayAll() { Play(true); }
+  void StopAll() { Stop(true); }
+  void ClearAll() { Clear(true); }
+
+  void OnEnable() override;
+  void Update() override;
+  static void Bind(TypeBuilder<ParticleSystem>& t);
+
+ private:
+  template <class F>
+  void ForTree(bool withChildren, F&& f);
+  void Advance(float dt);
+  float NextUnit();
+
+  bool playing_ = false;
+  bool awakePlayed_ = false;
+  float time_ = 0;
+  float emitDebt_ = 0;
+  uint32_t rng_ = 1;
+  std::vector<Particle> particles_;
+};
+
+}  // namespace gemar

@@ -1,0 +1,34 @@
+#include "platform/run/register.h"
+
+#include "platform/ar/image_target.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/reflect/bind.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/button.h"
+
+namespace gemar {
+
+void RegisterPlatform(TypeRegistry& r) {
+  r.Add<Behaviour>("Behaviour");
+  r.Add<Renderer>("Renderer");
+  r.Add<MeshRenderer>("MeshRenderer");
+  r.Add<ParticleSystem>("ParticleSystem");
+  r.Add<Camera>("Camera");
+  r.Add<Light>("Light");
+  r.Add<AudioSource>("AudioSource");
+  r.Add<Collider>("Collider");
+  r.Add<BoxCollider>("BoxCollider");
+  r.Add<SphereCollider>("SphereCollider");
+  r.Add<CapsuleCollider>("CapsuleCollider");
+  r.Add<Canvas>("Canvas");
+  r.Add<RectTransform>("RectTransform");
+  r.Add<Graphic>("Graphic");
+  r.Add<Image>("Image");
+  r.Add<Text>("Text");
+  r.Add<Button>("Button");
+  r.Add<ImageTarget>("ImageTarget");
+}
+
+}  // namespace gemar

@@ -1,0 +1,342 @@
+#include "platform/run/world.h"
+
+#include <algorithm>
+
+#include "platform/ar/camera_device.h"
+#include "platform/ar/tracker.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/event_system.h"
+
+namespace gemar {
+
+namespace {
+constexpr double kMaxFrameForFixedSteps = 1.0 / 3.0;  // a long frame runs at most this much physics
+constexpr int kMaxDestroyRounds = 100;
+}  // namespace
+
+World::World(const TypeRegistry& registry, WorldOptions options)
+    : registry_(registry), options_(std::move(options)), scheduler_(time_) {
+  input_ = std::make_unique<Input>();
+  ui_ = std::make_unique<EventSystem>(*this);
+  tracker_ = std::make_unique<Tracker>(*this);
+  cameraDevice_ = std::make_unique<CameraDevice>(trace_);
+  device_ = std::make_unique<Device>(*this);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+World::~World() {
+  // Tear down without callbacks into services that are going away.
+  scheduler_.Clear();
+  objects_.clear();
+  templates_.clear();
+}
+
+void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
+  hooks_[static_cast<int>(phase)].push_back(std::move(hook));
+}
+
+template <class F>
+void World::ForEachLive(F&& f) {
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+  }
+}
+
+void World::Frame(float deltaTime) {
+  time_.unscaledDeltaTime = deltaTime;
+  time_.deltaTime = deltaTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realtimeSinceStartup += deltaTime;
+  ++time_.frameCount;
+  trace_.SetClock(time_.frameCount, time_.time);
+
+  scenes_->CompletePendingLoads();                             // 1
+  RunStarts();                                                 // 2
+  RunFixedSteps();                                             // 3
+  input_->BeginFrame();                                        // 4
+  ui_->Process();
+  tracker_->Deliver();                                         // 5
+  ForEachLive([](Component& c) { c.Update(); });               // 6
+  scheduler_.RunFrame();                                       // 7
+  for (auto& h : hooks_[static_cast<int>(Phase::Animators)]) h();  // 8
+  ForEachLive([](Component& c) { c.LateUpdate(); });           // 9
+  for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();     // 10
+  ForEachLive([](Component& c) { c.OnGUI(); });
+  ProcessDestroyQueue();                                       // 11
+}
+
+void World::RunStarts() {
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && !c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::RunFixedSteps() {
+  fixedAccumulator_ += std::min<double>(time_.deltaTime, kMaxFrameForFixedSteps);
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0) return;
+  while (fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    time_.fixedTime += step;
+    float frameDelta = time_.deltaTime;
+    double frameTime = time_.time;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    time_.time = time_.fixedTime;
+    RunStarts();  // a behaviour enabled in the step before starts before its first fixed step
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    for (auto& h : hooks_[static_cast<int>(Phase::FixedStep)]) h();
+    scheduler_.RunFixedStep();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+    time_.time = frameTime;
+  }
+}
+
+void World::ComponentAdded(Component& c) {
+  c.liveSlot_ = live_.size();
+  live_.push_back(&c);
+  GameObject& obj = c.gameObject();
+  if (!obj.activeInHierarchy()) return;
+  Handle<Component> self(&c);
+  c.awoken_ = true;
+  c.Awake();
+  if (self && c.enabled_ && obj.activeInHierarchy()) c.OnEnable();
+}
+
+void World::ActivationChanged(GameObject& obj, bool nowActive) {
+  Handle<GameObject> alive(&obj);
+  for (size_t i = 0; i < obj.components_.size() && alive; ++i) {
+    Component& c = *obj.components_[i];
+    if (c.destroyed_) continue;
+    if (nowActive) {
+      if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+      }
+      if (alive && c.enabled_ && obj.activeInHierarchy()) c.OnEnable();
+    } else {
+      if (c.enabled_ && c.awoken_) c.OnDisable();
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.StopAll(*b);
+    }
+  }
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  raw->live_ = true;
+  objects_.push_back(std::move(obj));
+  if (parent) raw->transform().SetParent(parent, false);
+  return raw;
+}
+
+GameObject* World::CloneInto(const GameObject& original, Transform* parent,
+                             std::vector<std::unique_ptr<GameObject>>& store) {
+  Remap remap;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  size_t first = store.size();
+  auto copyTree = [&](auto& self, const GameObject& src, Transform* under) -> GameObject* {
+    store.push_back(std::make_unique<GameObject>(*this, src.name));
+    GameObject* dst = store.back().get();
+    remap[&src] = dst;
+    dst->tag = src.tag;
+    dst->layer = src.layer;
+    dst->activeSelf_ = src.activeSelf_;
+    dst->transform_.localPosition = src.transform_.localPosition;
+    dst->transform_.localRotation = src.transform_.localRotation;
+    dst->transform_.localScale = src.transform_.localScale;
+    if (under) {
+      dst->transform_.parent_ = under;
+      under->children_.push_back(&dst->transform_);
+    }
+    for (auto& c : src.components_) {
+      if (c->destroyed_ || !c->type().create) continue;
+      auto copy = c->type().create();
+      copy->gameObject_ = dst;
+      copy->type_ = &c->type();
+      copy->enabled_ = c->enabled_;
+      remap[c.get()] = copy.get();
+      pairs.emplace_back(c.get(), copy.get());
+      dst->components_.push_back(std::move(copy));
+    }
+    for (auto* child : src.transform_.children())
+      if (!child->gameObject().destroyed_) self(self, child->gameObject(), &dst->transform_);
+    return dst;
+  };
+  GameObject* root = copyTree(copyTree, original, parent);
+  // Fields are copied once the whole tree exists, so references inside the
+  // original tree land on the matching copies.
+  for (auto& [src, dst] : pairs)
+    for (const FieldInfo* f : src->type().AllFields())
+      if (f->name != "enabled") f->copy(*dst, *src, remap);
+  for (size_t i = first; i < store.size(); ++i) {
+    GameObject& o = *store[i];
+    const Transform* p = o.transform_.parent();
+    o.activeInHierarchy_ = o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+  }
+  return root;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  if (!original.alive()) return nullptr;
+  size_t first = objects_.size();
+  GameObject* root = CloneInto(original, parent, objects_);
+  root->name = original.name + "(Clone)";
+  for (size_t i = first; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    o.live_ = true;
+    for (auto& c : o.components_) {
+      c->liveSlot_ = live_.size();
+      live_.push_back(c.get());
+    }
+  }
+  std::vector<GameObject*> created;
+  for (size_t i = first; i < objects_.size(); ++i) created.push_back(objects_[i].get());
+  for (auto* o : created)
+    if (o->alive() && o->activeInHierarchy()) ActivationChanged(*o, true);
+  return root;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+  GameObject* copy = Instantiate(original, parent);
+  if (copy) {
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+  }
+  return copy;
+}
+
+void World::Destroy(Object* target, float delay) {
+  if (!target || !target->alive()) return;
+  destroyQueue_.push_back({target, time_.time + std::max(0.0f, delay)});
+}
+
+void World::DestroyImmediate(Object* target) {
+  if (!target || !target->alive()) return;
+  if (auto* obj = dynamic_cast<GameObject*>(target)) DestroyTree(*obj);
+  else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponent(*c);
+}
+
+void World::DestroyComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (c.gameObject().live_ && c.awoken_) {
+    if (c.enabled_ && c.gameObject().activeInHierarchy()) c.OnDisable();
+    c.OnDestroy();
+  }
+  c.destroyed_ = true;
+  c.Expire();
+  if (c.liveSlot_ < live_.size() && live_[c.liveSlot_] == &c) live_[c.liveSlot_] = nullptr;
+  compactLive_ = true;
+}
+
+void World::DestroyTree(GameObject& root) {
+  if (root.destroyed_) return;
+  std::vector<GameObject*> tree;
+  auto collect = [&](auto& self, GameObject& o) -> void {
+    tree.push_back(&o);
+    for (auto* child : o.transform_.children()) self(self, child->gameObject());
+  };
+  collect(collect, root);
+  for (auto* o : tree) o->destroyed_ = true;  // no new components or activations from callbacks
+  if (root.live_) {
+    for (auto* o : tree)
+      if (o->activeInHierarchy())
+        for (auto& c : o->components_)
+          if (!c->destroyed_ && c->enabled_ && c->awoken_) c->OnDisable();
+    for (auto* o : tree)
+      for (auto& c : o->components_)
+        if (!c->destroyed_ && c->awoken_) c->OnDestroy();
+  }
+  for (auto* o : tree) {
+    for (auto& c : o->components_) {
+      c->destroyed_ = true;
+      c->Expire();
+      if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c.get()) live_[c->liveSlot_] = nullptr;
+    }
+    o->live_ = false;
+    o->Expire();
+  }
+  root.transform_.Detach();
+  compactLive_ = true;
+}
+
+void World::ProcessDestroyQueue() {
+  for (int round = 0; round < kMaxDestroyRounds && !destroyQueue_.empty(); ++round) {
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : destroyQueue_) (p.at <= time_.time + 1e-9 ? due : later).push_back(p);
+    destroyQueue_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& p : due) DestroyImmediate(p.target.get());
+  }
+  if (!compactLive_) return;
+  compactLive_ = false;
+  // Free what went this frame; every handle to it already reads null.
+  auto sweep = [](std::vector<std::unique_ptr<GameObject>>& store) {
+    for (auto& o : store) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+    std::erase_if(store, [](auto& o) { return o->destroyed_; });
+  };
+  sweep(objects_);
+  sweep(templates_);
+  std::erase(live_, nullptr);
+  for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = i;
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed_ && !o->transform_.parent()) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::Find(std::string_view path, bool includeInactive) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : Roots()) {
+    if (root->name != first) continue;
+    Transform* t = slash == std::string_view::npos ? &root->transform() : root->transform().Find(path.substr(slash + 1));
+    if (!t) continue;
+    GameObject& found = t->gameObject();
+    if (includeInactive || found.activeInHierarchy()) return &found;
+  }
+  return nullptr;
+}
+
+void World::SetPaused(bool paused) {
+  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
+                         std::vector<std::unique_ptr<GameObject>> templates) {
+  for (GameObject* root : Roots()) DestroyTree(*root);
+  for (auto& t : templates_) DestroyTree(*t);
+  destroyQueue_.clear();
+  compactLive_ = true;
+  ProcessDestroyQueue();
+  objects_ = std::move(objects);
+  templates_ = std::move(templates);
+  for (auto& t : templates_) t->isTemplate_ = true;
+  for (auto& o : objects_) {
+    o->live_ = true;
+    for (auto& c : o->components_) {
+      c->liveSlot_ = live_.size();
+      live_.push_back(c.get());
+    }
+  }
+  // Every Awake and OnEnable of the scene runs before any Start.
+  std::vector<GameObject*> ordered;
+  for (auto& o : objects_) ordered.push_back(o.get());
+  for (auto* o : ordered)
+    if (o->alive() && o->activeInHierarchy()) ActivationChanged(*o, true);
+}
+
+}  // namespace gemar

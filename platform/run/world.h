@@ -1,0 +1,160 @@
+// The world: the running app. It owns the active scene's objects, the template
+// store, the services behaviours reach through world() (time, input, UI, tracker,
+// camera device, browser, resources, scenes, trace and log), and runs one frame
+// in the fixed order below.
+//   1 pending scene load   2 Start   3 fixed steps   4 input and UI   5 tracker
+//   6 Update   7 delayed calls and routines   8 animators   9 LateUpdate
+//   10 rendering, visibility, immediate-mode pass   11 destroyed objects go
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/reflect/type_info.h"
+#include "platform/run/scheduler.h"
+#include "platform/scene/game_object.h"
+
+namespace gemar {
+
+class Input;
+class EventSystem;
+class Tracker;
+class CameraDevice;
+class Device;
+class SceneManager;
+
+// Extension points for engine systems that later modules add (physics, animators,
+// visibility): each runs at its place in the frame.
+enum class Phase { FixedStep, Animators, Render };
+
+struct WorldOptions {
+  std::string scenesDir = "scenes";  // scene files and build.yaml
+  std::string assetsDir = "assets";
+  bool headless = true;              // the browser is recorded, not opened
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+};
+
+class World {
+ public:
+  World(const TypeRegistry& registry, WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+
+  const TypeRegistry& registry() const { return registry_; }
+  const WorldOptions& options() const { return options_; }
+  Time& time() { return time_; }
+  Trace& trace() { return trace_; }
+  Log& log() { return log_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Input& input() { return *input_; }
+  EventSystem& ui() { return *ui_; }
+  Tracker& tracker() { return *tracker_; }
+  CameraDevice& cameraDevice() { return *cameraDevice_; }
+  Device& device() { return *device_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  // Runs one frame of `deltaTime` seconds (before time scale).
+  void Frame(float deltaTime);
+  void AddPhaseHook(Phase phase, std::function<void()> hook);
+
+  // Objects of the active scene. A new object is live at once.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies an object tree (a template or a live object). The copy keeps the
+  // original's local pose and has no parent, or goes under `parent` keeping
+  // its local pose; it is live and awake at once.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Destroyed at the end of the frame (or `delay` seconds later).
+  void Destroy(Object* target, float delay = 0);
+  // Destroyed now: callbacks run, handles read null at once.
+  void DestroyImmediate(Object* target);
+
+  // Root objects of the active scene, in order.
+  std::vector<GameObject*> Roots() const;
+  // An object by path from the scene root ("Canvas/Score"); active ones only
+  // unless asked.
+  GameObject* Find(std::string_view path, bool includeInactive = false) const;
+  // Every component of type T in the active scene, in object order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
+
+  // The app pauses or resumes: every behaviour hears OnApplicationPause.
+  void SetPaused(bool paused);
+
+  // Used by objects and the scene manager.
+  void ComponentAdded(Component& c);
+  // Copies an object tree into `store` without bringing it to life (the scene
+  // loader builds template instances this way). Returns the copy's root.
+  GameObject* CloneInto(const GameObject& original, Transform* parent,
+                        std::vector<std::unique_ptr<GameObject>>& store);
+  void ActivationChanged(GameObject& root, bool nowActive);
+  // Replaces the active scene by the given objects and templates (already
+  // built, not live): the old objects are destroyed, the new ones come alive.
+  void ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
+                    std::vector<std::unique_ptr<GameObject>> templates);
+
+ private:
+  void RunStarts();
+  void RunFixedSteps();
+  template <class F>
+  void ForEachLive(F&& f);
+  void DestroyTree(GameObject& obj);
+  void DestroyComponent(Component& c);
+  void ProcessDestroyQueue();
+
+  const TypeRegistry& registry_;
+  WorldOptions options_;
+  Time time_;
+  Trace trace_;
+  Log log_{trace_};
+  Scheduler scheduler_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<EventSystem> ui_;
+  std::unique_ptr<Tracker> tracker_;
+  std::unique_ptr<CameraDevice> cameraDevice_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<SceneManager> scenes_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, creation order
+  std::vector<std::unique_ptr<GameObject>> templates_;  // models of the active scene
+  std::vector<Component*> live_;                        // components of live objects; null slots are compacted
+  std::vector<std::unique_ptr<Object>> graveyard_;      // destroyed, freed at the end of the frame
+  struct PendingDestroy {
+    Handle<Object> target;
+    double at;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<std::function<void()>> hooks_[3];
+  double fixedAccumulator_ = 0;
+  bool compactLive_ = false;
+};
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (auto& o : objects_) {
+    if (!o->live() || (!includeInactive && !o->activeInHierarchy())) continue;
+    for (auto& c : o->components())
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  auto all = FindObjectsOfType<T>(includeInactive);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace gemar

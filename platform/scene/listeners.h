@@ -1,0 +1,51 @@
+// Listener lists: button clicks, marker found / lost and the like. A scene file
+// fills the persistent entries ({target: "Hub", call: "GoHome", arg: 3});
+// behaviours add run-time ones. Invoking calls every entry in order whether its
+// target is active or not, and skips entries whose target has been destroyed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/reflect/codec.h"
+#include "platform/reflect/type_info.h"
+#include "platform/reflect/value.h"
+#include "platform/scene/component.h"
+
+namespace gemar {
+
+class Listeners {
+ public:
+  struct Entry {
+    Handle<Component> component;  // the receiver of a persistent entry
+    const OpInfo* op = nullptr;
+    Value arg;
+    Handle<Object> owner;         // run-time entries: skipped once their owner is gone
+    bool ownerGiven = false;
+    std::function<void()> fn;
+  };
+
+  // A run-time entry, dropped from calls once `owner` is destroyed.
+  void AddListener(Object* owner, std::function<void()> fn);
+  void AddListener(std::function<void()> fn);
+  // Removes the run-time entries; the scene's own entries stay.
+  void RemoveAllListeners();
+  void Invoke() const;
+  size_t size() const { return entries_.size(); }
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::vector<Entry>& entries() { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+template <>
+struct Codec<Listeners> {
+  static bool Read(const YAML::Node& n, Listeners& v, LoadContext& ctx);
+  static YAML::Node Write(const Listeners& v);
+  static void Copy(Listeners& dst, const Listeners& src, const Remap& remap);
+  static bool IsSet(const Listeners& v) { return v.size() > 0; }
+};
+
+}  // namespace gemar

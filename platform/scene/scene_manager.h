@@ -1,0 +1,64 @@
+// Scene loading: the build list (scenes/build.yaml), loads by path, by bare
+// name (the first scene of the list with that name) or by build index, in an
+// immediate form (done at the start of the next frame) and a background form
+// (a few frames later). A target that names no scene loads nothing and writes
+// a log line; a scene file with problems loads nothing either and the current
+// scene stays.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gemar {
+
+class World;
+
+struct SceneInfo {
+  std::string path;  // "Scenes/GlobalHome/00 - Home 1"
+  std::string name;  // "00 - Home 1"
+  int buildIndex = -1;
+};
+
+class SceneManager {
+ public:
+  static constexpr int kBackgroundFrames = 3;
+
+  explicit SceneManager(World& world);
+
+  // Reads <scenesDir>/build.yaml; false with a message when it cannot.
+  bool ReadBuildList(std::string& error);
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+
+  void LoadScene(std::string_view pathOrName);
+  void LoadScene(int buildIndex);
+  void LoadSceneAsync(std::string_view pathOrName);
+  void LoadSceneAsync(int buildIndex);
+
+  const SceneInfo& GetActiveScene() const { return active_; }
+  // The build index of a path or bare name, or -1.
+  int IndexOf(std::string_view pathOrName) const;
+  static std::string NameOf(std::string_view path);
+  // The scene file of a build-list path.
+  std::string FileOf(std::string_view path) const;
+
+  // Loads a scene right now (start-up, tests, the checker); false when it had problems.
+  bool LoadNow(int buildIndex);
+  // Frame phase 1.
+  void CompletePendingLoads();
+
+ private:
+  struct Pending {
+    int index;
+    int framesLeft;
+  };
+  void Request(int index, int frames);
+
+  World& world_;
+  std::vector<std::string> buildList_;
+  SceneInfo active_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace gemar

@@ -1,0 +1,67 @@
+// The screen-space canvas and its widgets. A canvas covers the app's screen
+// (1080 x 1920 canvas units, origin bottom-left, stretched to the real screen).
+// Widgets under it place themselves with a RectTransform relative to their
+// parent's rectangle; a widget without one fills its parent.
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/reflect/codec.h"
+#include "platform/scene/component.h"
+
+namespace gemar {
+
+class Canvas : public Component {
+ public:
+  static constexpr float kWidth = 1080, kHeight = 1920;
+  int sortingOrder = 0;
+  static void Bind(TypeBuilder<Canvas>& t);
+};
+
+class RectTransform : public Component {
+ public:
+  Vec4 rect{0, 0, 100, 100};  // x, y, width, height in canvas units, relative to the parent
+  static void Bind(TypeBuilder<RectTransform>& t);
+};
+
+// The rectangle of an object under a canvas, in canvas units (x, y, w, h).
+Vec4 CanvasRectOf(const GameObject& obj);
+// The canvas an object belongs to (itself or its nearest ancestor), or nullptr.
+Canvas* CanvasOf(const GameObject& obj);
+
+// Something drawn on the canvas that can also catch the pointer.
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  bool raycastTarget = true;
+  static void Bind(TypeBuilder<Graphic>& t);
+};
+
+class Image : public Graphic {
+ public:
+  std::string sprite;  // texture path under assets/, "" for a plain panel
+  static void Bind(TypeBuilder<Image>& t);
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::pair<TextAnchor, const char*> names[] = {
+      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
+      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
+      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
+      {TextAnchor::LowerRight, "LowerRight"}};
+};
+
+class Text : public Graphic {
+ public:
+  Text() { color = {0, 0, 0, 1}; raycastTarget = false; }
+  std::string text;
+  int fontSize = 40;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  static void Bind(TypeBuilder<Text>& t);
+};
+
+}  // namespace gemar

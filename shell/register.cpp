@@ -1,0 +1,9 @@
+#include "shell/register.h"
+
+#include "platform/reflect/bind.h"
+
+namespace gemar {
+
+void RegisterShell(TypeRegistry& registry) {}
+
+}  // namespace gemar
