@@ -1,9 +1,24 @@
 #include "ar/register.h"
 
+#include "ar/delayed_tracking_lost.h"
+#include "ar/disable_on_any_marker_found.h"
+#include "ar/enable_object_image_target.h"
+#include "ar/look_at_image_marker_extension.h"
+#include "ar/marker_event_handler.h"
+#include "ar/object_spawn_image_target.h"
 #include "platform/reflect/bind.h"
 
 namespace gemar {
 
-void RegisterAr(TypeRegistry& registry) {}
+void RegisterAr(TypeRegistry& registry) {
+  // The base first: the marker behaviours inherit its fields.
+  registry.Add<MarkerEventHandler>("MarkerEventHandler");
+  registry.Add<DelayedTrackingLost>("DelayedTrackingLost");
+  registry.Add<DelayedTrackingLostSensation>("DelayedTrackingLostSensation");
+  registry.Add<EnableObjectImageTarget>("EnableObjectImageTarget");
+  registry.Add<ObjectSpawnImageTarget>("ObjectSpawnImageTarget");
+  registry.Add<LookAtImageMarkerExtension>("LookAtImageMarkerExtension");
+  registry.Add<DisableOnAnyMarkerFound>("DisableOnAnyMarkerFound");
+}
 
 }  // namespace gemar
