@@ -1,0 +1,90 @@
+#include "app/lib/scene_query.h"
+
+#include "app/lib/field_text.h"
+
+namespace gemar {
+
+namespace {
+
+YAML::Node VecNode(Vec3 v) {
+  YAML::Node n(YAML::NodeType::Sequence);
+  n.push_back(v.x);
+  n.push_back(v.y);
+  n.push_back(v.z);
+  return n;
+}
+
+std::optional<YAML::Node> PoseField(const Transform& t, const std::string& name) {
+  if (name == "position") return VecNode(t.position());
+  if (name == "rotation") return VecNode(t.eulerAngles());
+  if (name == "localPosition") return VecNode(t.localPosition);
+  if (name == "localRotation") return VecNode(t.localEulerAngles());
+  if (name == "localScale" || name == "scale") return VecNode(t.localScale);
+  return std::nullopt;
+}
+
+// Splits "Type.field" into its parts; "field" alone has no type.
+std::pair<std::string, std::string> SplitTypeField(const std::string& typeField) {
+  size_t dot = typeField.find('.');
+  if (dot == std::string::npos) return {"", typeField};
+  return {typeField.substr(0, dot), typeField.substr(dot + 1)};
+}
+
+bool TypeMatches(const Component& c, const std::string& typeName) {
+  for (const TypeInfo* t = &c.type(); t; t = t->base)
+    if (t->name == typeName) return true;
+  return false;
+}
+
+}  // namespace
+
+Component* FirstComponentOfType(const World& world, const TypeInfo& type) {
+  for (auto& o : world.objects()) {
+    if (!o->live()) continue;
+    for (auto& c : o->components())
+      if (c->alive() && !c->destroyed() && c->type().IsA(type)) return c.get();
+  }
+  return nullptr;
+}
+
+std::optional<YAML::Node> ReadComponentField(const Component& c, const std::string& typeField, std::string& error) {
+  auto [typeName, name] = SplitTypeField(typeField);
+  if (!typeName.empty() && !TypeMatches(c, typeName)) {
+    error = "the component is a " + c.type().name + ", not a " + typeName;
+    return std::nullopt;
+  }
+  if (const FieldInfo* f = c.type().FindField(name)) return f->write(c);
+  error = c.type().name + " has no field \"" + name + "\"";
+  return std::nullopt;
+}
+
+std::optional<YAML::Node> ReadObjectField(const GameObject& obj, const std::string& typeField, std::string& error) {
+  auto [typeName, name] = SplitTypeField(typeField);
+  if (typeName == "Transform") {
+    if (auto pose = PoseField(obj.transform(), name)) return pose;
+    error = "Transform has no field \"" + name + "\" (position, rotation, localPosition, localRotation, localScale)";
+    return std::nullopt;
+  }
+  bool typeSeen = false;
+  for (auto& c : obj.components()) {
+    if (c->destroyed() || (!typeName.empty() && !TypeMatches(*c, typeName))) continue;
+    typeSeen = true;
+    if (const FieldInfo* f = c->type().FindField(name)) return f->write(*c);
+  }
+  if (typeName.empty())
+    if (auto pose = PoseField(obj.transform(), name)) return pose;
+  if (!typeName.empty() && !typeSeen) error = "\"" + obj.Path() + "\" has no " + typeName;
+  else error = "no component of \"" + obj.Path() + "\" has a field \"" + name + "\"";
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> DumpFields(const GameObject& obj) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto& c : obj.components()) {
+    if (c->destroyed()) continue;
+    for (const FieldInfo* f : c->type().AllFields()) out.emplace_back(c->type().name + "." + f->name, FieldText(f->write(*c)));
+  }
+  return out;
+}
+
+}  // namespace gemar
