@@ -68,6 +68,10 @@ class Player {
   }
   void Do(int line, const ExpectStep& s);
   void Do(int line, const DumpStep& s);
+  void Do(int, const PauseStep& s) {
+    world_.device().SetPaused(s.paused);
+    Frame();
+  }
 
   void ExpectField(int line, const ExpectStep& s);
   void ExpectTrace(int line, const ExpectStep& s);

@@ -55,6 +55,7 @@ int64_t FramesOf(const StepAction& action, int fps) {
     int64_t operator()(const MarkerStep&) const { return 1; }
     int64_t operator()(const ExpectStep&) const { return 0; }
     int64_t operator()(const DumpStep&) const { return 0; }
+    int64_t operator()(const PauseStep&) const { return 1; }
   } visit{fps};
   return std::visit(visit, action);
 }
@@ -491,6 +492,11 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
   if (key == "call") return Call(v);
   if (key == "marker") return Marker(v);
   if (key == "expect") return Expect(v);
+  if (key == "pause") {
+    PauseStep s;
+    if (!Bool(v, "pause", s.paused)) return std::nullopt;
+    return s;
+  }
   if (key == "dump") {
     DumpStep s;
     if (!Text(v, "dump", s.object)) return std::nullopt;
@@ -516,11 +522,11 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   int64_t total = 0;
   bool overLimit = false;
   static const std::set<std::string> kSteps = {"click",  "frames", "wait", "tap",  "press",  "release", "drag",
-                                               "wheel",  "pinch",  "key",  "call", "marker", "expect",  "dump"};
+                                               "wheel",  "pinch",  "key",  "call", "marker", "expect",  "dump", "pause"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {
       Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, drag, wheel, pinch, key, "
-                  "call, marker, expect, dump)");
+                  "call, marker, expect, dump, pause)");
       continue;
     }
     auto kv = *item.begin();

@@ -99,9 +99,13 @@ struct ExpectStep {
 struct DumpStep {
   std::string object;
 };
+// The app goes to the background (true) or comes back (false).
+struct PauseStep {
+  bool paused = true;
+};
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep>;
 
 struct Step {
   int line = 0;
