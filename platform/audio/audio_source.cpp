@@ -80,6 +80,10 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
+// Switching a source off stops it; switching it on again plays only when
+// playOnAwake says so.
+void AudioSource::OnDisable() { Stop(); }
+
 void AudioSource::Update() {
   if (delayedUntil_ >= 0 && world().time().time + 1e-9 >= delayedUntil_) Begin(clip);
 }

@@ -45,6 +45,7 @@ class AudioSource : public Component {
   bool isPlaying() const;
 
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   static void Bind(TypeBuilder<AudioSource>& t);
 

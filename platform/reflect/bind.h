@@ -137,10 +137,38 @@ class TypeBuilder {
   TypeRegistry& registry_;
 };
 
+// Whether T overrides a step of Component: `&T::Update` names Component's own
+// function unless T or a base between them declares one. A step that is not
+// public cannot be looked at from here and counts as overridden.
+template <class T>
+constexpr bool OwnsFixedUpdate() {
+  if constexpr (requires { &T::FixedUpdate; }) return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  else return true;
+}
+template <class T>
+constexpr bool OwnsUpdate() {
+  if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  else return true;
+}
+template <class T>
+constexpr bool OwnsLateUpdate() {
+  if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  else return true;
+}
+template <class T>
+constexpr bool OwnsOnGUI() {
+  if constexpr (requires { &T::OnGUI; }) return !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+  else return true;
+}
+
 template <class T>
 TypeInfo& TypeRegistry::Add(std::string name) {
   TypeInfo& info = Insert(std::move(name), typeid(T));
   if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+  info.fixedUpdate = OwnsFixedUpdate<T>();
+  info.update = OwnsUpdate<T>();
+  info.lateUpdate = OwnsLateUpdate<T>();
+  info.onGUI = OwnsOnGUI<T>();
   TypeBuilder<T> builder(info, *this);
   T::Bind(builder);
   return info;

@@ -58,6 +58,9 @@ class TypeInfo {
   const TypeInfo* base = nullptr;
   std::type_index cpp = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  // Which per-frame steps the type has of its own; the world calls a step
+  // only on the components whose type has it.
+  bool fixedUpdate = true, update = true, lateUpdate = true, onGUI = true;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<std::function<void(const Component&, CheckContext&)>> checks;

@@ -25,8 +25,14 @@ float ParticleSystem::NextUnit() {
   return static_cast<float>(rng_ & 0xFFFFFFu) / 16777215.0f;
 }
 
+void ParticleSystem::Seed() {
+  rng_ = static_cast<uint32_t>(seed) * 2654435761u + 1u;
+  seeded_ = true;
+}
+
 void ParticleSystem::Play(bool withChildren) {
   ForTree(withChildren, [](ParticleSystem& p) {
+    if (!p.seeded_) p.Seed();  // an effect first played from code starts from its seed too
     if (!p.playing_ && p.time_ >= p.duration && !p.looping) p.time_ = 0;
     p.playing_ = true;
   });
@@ -46,7 +52,7 @@ void ParticleSystem::Simulate(float t, bool withChildren, bool restart) {
       p.particles_.clear();
       p.time_ = 0;
       p.emitDebt_ = 0;
-      p.rng_ = static_cast<uint32_t>(p.seed) * 2654435761u + 1u;
+      p.Seed();
     }
     bool was = p.playing_;
     p.playing_ = true;
@@ -84,7 +90,7 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::OnEnable() {
   if (playOnAwake && !awakePlayed_) {
     awakePlayed_ = true;
-    rng_ = static_cast<uint32_t>(seed) * 2654435761u + 1u;
+    Seed();
     playing_ = true;
   }
 }

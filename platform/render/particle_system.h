@@ -57,9 +57,11 @@ class ParticleSystem : public Renderer {
   void ForTree(bool withChildren, F&& f);
   void Advance(float dt);
   float NextUnit();
+  void Seed();
 
   bool playing_ = false;
   bool awakePlayed_ = false;
+  bool seeded_ = false;
   float time_ = 0;
   float emitDebt_ = 0;
   uint32_t rng_ = 1;

@@ -75,10 +75,12 @@ void Scheduler::RunFrame() {
       if (!owner || c.cancelled || c.addedFrame >= time_.frameCount || time_.time + kDueEpsilon < c.due) break;
       if (c.rate < 0) c.cancelled = true;
       else c.due += c.rate > 0 ? c.rate : time_.deltaTime;
-      std::string op = c.op;  // the call may add calls and move calls_
+      // The call may add calls and so move calls_: nothing of `c` is read after it.
+      bool again = c.rate > 0;
+      std::string op = c.op;
       if (const OpInfo* info = owner->type().FindOp(op)) info->call(*owner, {});
       else owner->world().log().Format("Trying to Invoke method: {}.{} couldn't be called.", owner->type().name, op);
-      if (c.rate <= 0) break;
+      if (!again) break;
     }
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });

@@ -38,11 +38,25 @@ void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
   hooks_[static_cast<int>(phase)].push_back(std::move(hook));
 }
 
+void World::Track(Component& c) {
+  c.liveSlot_ = live_.size();
+  live_.push_back(&c);
+  const TypeInfo& type = c.type();
+  if (type.fixedUpdate) steps_[kFixedUpdate].push_back(&c);
+  if (type.update) steps_[kUpdate].push_back(&c);
+  if (type.lateUpdate) steps_[kLateUpdate].push_back(&c);
+  if (type.onGUI) steps_[kOnGUI].push_back(&c);
+  unstarted_.push_back(&c);
+}
+
+// A destroyed component stays in the lists (never called) until the end of
+// the frame, when the lists are purged before it is freed.
 template <class F>
-void World::ForEachLive(F&& f) {
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+void World::ForEachLive(Step step, F&& f) {
+  auto& list = steps_[step];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->started_ && c->enabled_ && !c->destroyed_ && c->objectActive_) f(*c);
   }
 }
 
@@ -60,23 +74,26 @@ void World::Frame(float deltaTime) {
   input_->BeginFrame();                                        // 4
   ui_->Process();
   tracker_->Deliver();                                         // 5
-  ForEachLive([](Component& c) { c.Update(); });               // 6
+  ForEachLive(kUpdate, [](Component& c) { c.Update(); });      // 6
   scheduler_.RunFrame();                                       // 7
   for (auto& h : hooks_[static_cast<int>(Phase::Animators)]) h();  // 8
-  ForEachLive([](Component& c) { c.LateUpdate(); });           // 9
+  ForEachLive(kLateUpdate, [](Component& c) { c.LateUpdate(); });  // 9
   for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();     // 10
-  ForEachLive([](Component& c) { c.OnGUI(); });
+  ForEachLive(kOnGUI, [](Component& c) { c.OnGUI(); });
   ProcessDestroyQueue();                                       // 11
 }
 
 void World::RunStarts() {
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
+  if (unstarted_.empty()) return;
+  // A Start may add components: they are in the list and start in this pass too.
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (!c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }
   }
+  std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void World::RunFixedSteps() {
@@ -92,7 +109,7 @@ void World::RunFixedSteps() {
     time_.deltaTime = time_.fixedDeltaTime;
     time_.time = time_.fixedTime;
     RunStarts();  // a behaviour enabled in the step before starts before its first fixed step
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive(kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (auto& h : hooks_[static_cast<int>(Phase::FixedStep)]) h();
     scheduler_.RunFixedStep();
     time_.inFixedStep = false;
@@ -102,14 +119,30 @@ void World::RunFixedSteps() {
 }
 
 void World::ComponentAdded(Component& c) {
-  c.liveSlot_ = live_.size();
-  live_.push_back(&c);
+  Track(c);
   GameObject& obj = c.gameObject();
   if (!obj.activeInHierarchy()) return;
   Handle<Component> self(&c);
   c.awoken_ = true;
   c.Awake();
   if (self && c.enabled_ && obj.activeInHierarchy()) c.OnEnable();
+}
+
+void World::WakeInOrder(const std::vector<GameObject*>& created) {
+  // An Awake may switch on (and so wake) an object further down the list, or
+  // add components to it; what is already awake is not woken a second time.
+  std::vector<Handle<GameObject>> alive(created.begin(), created.end());
+  for (auto& h : alive) {
+    GameObject* o = h.get();
+    for (size_t i = 0; o && h && i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_ || c.awoken_ || !o->activeInHierarchy()) continue;
+      Handle<Component> self(&c);
+      c.awoken_ = true;
+      c.Awake();
+      if (self && c.enabled_ && o->activeInHierarchy()) c.OnEnable();
+    }
+  }
 }
 
 void World::ActivationChanged(GameObject& obj, bool nowActive) {
@@ -181,38 +214,39 @@ GameObject* World::CloneInto(const GameObject& original, Transform* parent,
   for (size_t i = first; i < store.size(); ++i) {
     GameObject& o = *store[i];
     const Transform* p = o.transform_.parent();
-    o.activeInHierarchy_ = o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    o.SetActiveInHierarchy(o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
   }
   return root;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  return Spawn(original, parent, nullptr);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+  Pose pose{position, rotation};
+  return Spawn(original, parent, &pose);
+}
+
+GameObject* World::Spawn(const GameObject& original, Transform* parent, const Pose* pose) {
   if (!original.alive()) return nullptr;
   size_t first = objects_.size();
   GameObject* root = CloneInto(original, parent, objects_);
   root->name = original.name + "(Clone)";
-  for (size_t i = first; i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
-    o.live_ = true;
-    for (auto& c : o.components_) {
-      c->liveSlot_ = live_.size();
-      live_.push_back(c.get());
-    }
+  // Placed before it wakes: Awake and OnEnable see the pose asked for.
+  if (pose) {
+    root->transform().SetPosition(pose->position);
+    root->transform().SetRotation(pose->rotation);
   }
   std::vector<GameObject*> created;
-  for (size_t i = first; i < objects_.size(); ++i) created.push_back(objects_[i].get());
-  for (auto* o : created)
-    if (o->alive() && o->activeInHierarchy()) ActivationChanged(*o, true);
-  return root;
-}
-
-GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject* copy = Instantiate(original, parent);
-  if (copy) {
-    copy->transform().SetPosition(position);
-    copy->transform().SetRotation(rotation);
+  for (size_t i = first; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    created.push_back(&o);
+    o.live_ = true;
+    for (auto& c : o.components_) Track(*c);
   }
-  return copy;
+  WakeInOrder(created);
+  return root;
 }
 
 void World::Destroy(Object* target, float delay) {
@@ -281,6 +315,9 @@ void World::ProcessDestroyQueue() {
   if (!compactLive_) return;
   compactLive_ = false;
   // Free what went this frame; every handle to it already reads null.
+  auto gone = [](Component* c) { return c->destroyed_; };
+  for (auto& list : steps_) std::erase_if(list, gone);
+  std::erase_if(unstarted_, gone);
   auto sweep = [](std::vector<std::unique_ptr<GameObject>>& store) {
     for (auto& o : store) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     std::erase_if(store, [](auto& o) { return o->destroyed_; });
@@ -312,31 +349,32 @@ GameObject* World::Find(std::string_view path, bool includeInactive) const {
 }
 
 void World::SetPaused(bool paused) {
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  for (size_t i = 0; i < live_.size(); ++i)
+    if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
                          std::vector<std::unique_ptr<GameObject>> templates) {
-  for (GameObject* root : Roots()) DestroyTree(*root);
+  // OnDestroy of the old scene may create objects; they go with it too.
+  for (int round = 0; round < 100 && !Roots().empty(); ++round)
+    for (GameObject* root : Roots()) DestroyTree(*root);
   for (auto& t : templates_) DestroyTree(*t);
   destroyQueue_.clear();
-  compactLive_ = true;
-  ProcessDestroyQueue();
+  live_.clear();
+  for (auto& list : steps_) list.clear();
+  unstarted_.clear();
+  compactLive_ = false;
   objects_ = std::move(objects);
   templates_ = std::move(templates);
   for (auto& t : templates_) t->isTemplate_ = true;
   for (auto& o : objects_) {
     o->live_ = true;
-    for (auto& c : o->components_) {
-      c->liveSlot_ = live_.size();
-      live_.push_back(c.get());
-    }
+    for (auto& c : o->components_) Track(*c);
   }
   // Every Awake and OnEnable of the scene runs before any Start.
   std::vector<GameObject*> ordered;
   for (auto& o : objects_) ordered.push_back(o.get());
-  for (auto* o : ordered)
-    if (o->alive() && o->activeInHierarchy()) ActivationChanged(*o, true);
+  WakeInOrder(ordered);
 }
 
 }  // namespace gemar

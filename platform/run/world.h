@@ -51,6 +51,7 @@ class World {
   const WorldOptions& options() const { return options_; }
   Time& time() { return time_; }
   Trace& trace() { return trace_; }
+  const Trace& trace() const { return trace_; }
   Log& log() { return log_; }
   Scheduler& scheduler() { return scheduler_; }
   Input& input() { return *input_; }
@@ -105,10 +106,19 @@ class World {
                     std::vector<std::unique_ptr<GameObject>> templates);
 
  private:
+  // The per-frame steps, each with the live components whose type has it.
+  enum Step { kFixedUpdate, kUpdate, kLateUpdate, kOnGUI, kStepCount };
+  void Track(Component& c);
   void RunStarts();
   void RunFixedSteps();
+  void WakeInOrder(const std::vector<GameObject*>& created);
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  GameObject* Spawn(const GameObject& original, Transform* parent, const Pose* pose);
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(Step step, F&& f);
   void DestroyTree(GameObject& obj);
   void DestroyComponent(Component& c);
   void ProcessDestroyQueue();
@@ -129,6 +139,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, creation order
   std::vector<std::unique_ptr<GameObject>> templates_;  // models of the active scene
   std::vector<Component*> live_;                        // components of live objects; null slots are compacted
+  std::vector<Component*> steps_[kStepCount];           // live components that have each step; purged with live_
+  std::vector<Component*> unstarted_;                   // live components whose Start has not run yet
   std::vector<std::unique_ptr<Object>> graveyard_;      // destroyed, freed at the end of the frame
   struct PendingDestroy {
     Handle<Object> target;

@@ -20,9 +20,14 @@ void GameObject::CollectActivityChanges(std::vector<GameObject*>& changed) {
   const Transform* parent = transform_.parent();
   bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == activeInHierarchy_) return;  // nothing below changes either
-  activeInHierarchy_ = now;
+  SetActiveInHierarchy(now);
   changed.push_back(this);
   for (auto* child : std::vector<Transform*>(transform_.children())) child->gameObject().CollectActivityChanges(changed);
+}
+
+void GameObject::SetActiveInHierarchy(bool now) {
+  activeInHierarchy_ = now;
+  for (auto& c : components_) c->objectActive_ = now;
 }
 
 void GameObject::RefreshActive() {
@@ -41,6 +46,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   auto c = type.create();
   c->gameObject_ = this;
   c->type_ = &type;
+  c->objectActive_ = activeInHierarchy_;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (live_) world_->ComponentAdded(*raw);

@@ -76,6 +76,7 @@ class GameObject : public Object {
   // Recomputes activeInHierarchy for this subtree and runs the callbacks of
   // what changed.
   void RefreshActive();
+  void SetActiveInHierarchy(bool now);
   void CollectActivityChanges(std::vector<GameObject*>& changed);
   template <class T>
   void Collect(std::vector<T*>& out, bool includeInactive) const;

@@ -74,10 +74,7 @@ std::string SceneLoader::Asset(const YAML::Node& at, const std::string& relative
 
 GameObject* SceneLoader::FindTemplate(const std::string& name) {
   if (auto it = built_.find(name); it != built_.end()) return it->second;
-  if (building_.count(name)) {
-    errors_.push_back(fmt::format("{}: template \"{}\" contains itself", scope_.file, name));
-    return nullptr;
-  }
+  if (building_.count(name)) return nullptr;  // the caller reports it where the file says so
   if (auto it = templateNodes_.find(name); it != templateNodes_.end()) return BuildTemplate(name, it->second, scope_.file);
   std::string prefab = assetsDir_ + "/prefabs/" + name + ".yaml";
   if (name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
@@ -101,6 +98,9 @@ GameObject* SceneLoader::BuildTemplate(const std::string& name, const YAML::Node
   GameObject* root = nullptr;
   if (!n.IsMap()) Error(n, "expected a template object");
   else root = BuildObject(n, nullptr, templates_);
+  // Known before its references resolve: a field may name its own template
+  // (that is no containment; only an instance inside itself is).
+  built_[name] = root;
   if (root) {
     // Paths inside a template start at its root.
     for (auto& d : deferred) d.scope.root = root;
@@ -109,7 +109,6 @@ GameObject* SceneLoader::BuildTemplate(const std::string& name, const YAML::Node
   deferred_ = savedDeferred;
   scope_ = saved;
   building_.erase(name);
-  built_[name] = root;
   return root;
 }
 
@@ -223,7 +222,8 @@ GameObject* SceneLoader::BuildInstance(const YAML::Node& n, Transform* parent,
   if (!Codec<std::string>::Read(n["template"], name, *this)) return nullptr;
   GameObject* tpl = FindTemplate(name);
   if (!tpl) {
-    if (!building_.count(name)) Error(n["template"], "no template named \"" + name + "\"");
+    Error(n["template"], building_.count(name) ? "template \"" + name + "\" contains itself"
+                                               : "no template named \"" + name + "\"");
     return nullptr;
   }
   GameObject* obj = world_.CloneInto(*tpl, parent, store);

@@ -1,0 +1,140 @@
+// Transforms: world and local placement through parent chains, re-parenting and
+// turning to face a point.
+#include <gtest/gtest.h>
+
+#include "tests/support/probe.h"
+#include "tests/support/test_world.h"
+
+namespace gemar::testing {
+namespace {
+
+void ExpectVec(Vec3 expected, Vec3 actual, float tol = 1e-4f) {
+  EXPECT_NEAR(expected.x, actual.x, tol);
+  EXPECT_NEAR(expected.y, actual.y, tol);
+  EXPECT_NEAR(expected.z, actual.z, tol);
+}
+
+void ExpectSameTurn(Quat expected, Quat actual) {
+  EXPECT_NEAR(1, std::abs(glm::dot(expected, actual)), 1e-4) << "rotations differ";
+}
+
+class Transforms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Probe::Reset();
+    parent = t.Make("Parent");
+    parent->transform().localPosition = {1, 2, 3};
+    parent->transform().SetLocalEulerAngles({0, 90, 0});
+    parent->transform().localScale = {2, 2, 2};
+    child = t.Make("Child", parent);
+  }
+  void TearDown() override { Probe::Reset(); }
+  TestWorld t{ProbeRegistry()};
+  GameObject *parent, *child;
+};
+
+TEST_F(Transforms, ChildFollowsItsParentChain) {
+  child->transform().localPosition = {1, 0, 0};
+  child->transform().SetLocalEulerAngles({0, 90, 0});
+  // Turned 90 about y, +x goes to -z; doubled: two units.
+  ExpectVec({1, 2, 1}, child->transform().position());
+  ExpectVec({0, 180, 0}, child->transform().eulerAngles());
+  ExpectVec({2, 2, 2}, child->transform().lossyScale());
+  ExpectVec({0, 0, -1}, child->transform().forward());
+  parent->transform().localPosition = {0, 0, 0};
+  ExpectVec({0, 0, -2}, child->transform().position());  // moving the parent moves the child
+}
+
+TEST_F(Transforms, WorldAndLocalRoundTrips) {
+  GameObject* grandchild = t.Make("Grandchild", child);
+  child->transform().localPosition = {0, 1, 0};
+  child->transform().SetLocalEulerAngles({30, 0, 10});
+  Transform& g = grandchild->transform();
+  Vec3 points[] = {{0, 0, 0}, {5, -3, 2}, {-1, 7, 0.5f}};
+  for (Vec3 p : points) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<float>{p.x, p.y, p.z}));
+    g.SetPosition(p);
+    ExpectVec(p, g.position());
+    ExpectVec(p, child->transform().TransformPoint(g.localPosition));
+    ExpectVec(g.localPosition, child->transform().InverseTransformPoint(p));
+    ExpectVec(p, child->transform().InverseTransformDirection(child->transform().TransformDirection(p)));
+  }
+  Quat turn = math::Euler({10, 200, 45});
+  g.SetRotation(turn);
+  ExpectSameTurn(turn, g.rotation());
+  g.SetEulerAngles({20, 30, 40});
+  ExpectVec({20, 30, 40}, g.eulerAngles());
+  g.SetLocalEulerAngles({-10, 370, 0});
+  ExpectVec({350, 10, 0}, g.localEulerAngles());
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
+  GameObject* other = t.Make("Other");
+  other->transform().localPosition = {-4, 0, 0};
+  other->transform().SetLocalEulerAngles({0, 0, 90});
+  other->transform().localScale = {0.5f, 0.5f, 0.5f};
+  child->transform().localPosition = {1, 1, 1};
+  child->transform().SetLocalEulerAngles({0, 45, 0});
+  child->transform().localScale = {1, 3, 1};
+  Vec3 worldPos = child->transform().position();
+  Quat worldRot = child->transform().rotation();
+  Vec3 worldScale = child->transform().lossyScale();
+
+  child->transform().SetParent(&other->transform());
+  EXPECT_EQ(&other->transform(), child->transform().parent());
+  EXPECT_EQ(0, parent->transform().childCount());
+  ExpectVec(worldPos, child->transform().position());
+  ExpectSameTurn(worldRot, child->transform().rotation());
+  ExpectVec(worldScale, child->transform().lossyScale());
+
+  child->transform().SetParent(nullptr);
+  ExpectVec(worldPos, child->transform().position());
+  ExpectVec(worldPos, child->transform().localPosition);
+  EXPECT_EQ(t.world.Roots().size(), 3u);
+
+  Vec3 local = child->transform().localPosition;
+  child->transform().SetParent(&parent->transform(), false);
+  ExpectVec(local, child->transform().localPosition);
+  ExpectVec(parent->transform().TransformPoint(local), child->transform().position());
+}
+
+TEST_F(Transforms, ParentCannotGoUnderItsOwnChild) {
+  parent->transform().SetParent(&child->transform());
+  EXPECT_EQ(nullptr, parent->transform().parent());
+  EXPECT_EQ(&parent->transform(), child->transform().parent());
+  parent->transform().SetParent(&parent->transform());
+  EXPECT_EQ(nullptr, parent->transform().parent());
+}
+
+TEST_F(Transforms, ReparentingUnderAnInactiveObjectDisablesAndBack) {
+  Probe* p = t.Add<Probe>(child);
+  GameObject* off = t.Make("Off");
+  off->SetActive(false);
+  Probe::Journal().clear();
+  child->transform().SetParent(&off->transform());
+  EXPECT_FALSE(child->activeInHierarchy());
+  child->transform().SetParent(&parent->transform());
+  EXPECT_TRUE(child->activeInHierarchy());
+  EXPECT_EQ("OnDisable OnEnable", Joined(Probe::StepsOf("Child")));
+  EXPECT_TRUE(p->isActiveAndEnabled());
+}
+
+TEST_F(Transforms, LookAtTurnsTheForwardAxisToThePoint) {
+  struct Case {
+    Vec3 from, to;
+  } cases[] = {{{0, 0, 0}, {0, 0, 5}}, {{0, 0, 0}, {3, 0, 0}}, {{1, 1, 1}, {-2, 5, 3}}, {{0, 0, 0}, {0, -4, 0}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.to.x, c.to.y, c.to.z}));
+    child->transform().SetPosition(c.from);
+    child->transform().LookAt(c.to);
+    ExpectVec(glm::normalize(c.to - c.from), child->transform().forward());
+    EXPECT_GE(child->transform().up().y, -1e-4f) << "stays upright where it can";
+  }
+  // Looking at its own position changes nothing.
+  Quat before = child->transform().rotation();
+  child->transform().LookAt(child->transform().position());
+  ExpectSameTurn(before, child->transform().rotation());
+}
+
+}  // namespace
+}  // namespace gemar::testing
