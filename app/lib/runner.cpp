@@ -396,6 +396,7 @@ int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, 
   if (player.Start(start))
     for (const Step& step : scenario.steps) player.Play(step);
   world.trace().SetSink(nullptr);
+  if (options.simulatedSeconds) *options.simulatedSeconds = world.time().time;
   out.flush();
   if (player.failures() == 0) return 0;
   err << fmt::format("{}: {} expectation{} failed\n", scenario.file, player.failures(), player.failures() == 1 ? "" : "s");

@@ -10,6 +10,8 @@ namespace gemar {
 
 struct RunOptions {
   bool jsonl = false;
+  // When set, receives the game time at which the run ended (benchmarks).
+  double* simulatedSeconds = nullptr;
 };
 
 int RunScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out, std::ostream& err);
