@@ -101,7 +101,7 @@ void Input::BeginFrame() {
 }
 
 bool Input::GetKeyDown(KeyCode k) const { return Has(keysDown_, k); }
-bool Input::GetKey(KeyCode k) const { return Has(keysHeld_, k) || Has(keysUp_, k); }
+bool Input::GetKey(KeyCode k) const { return Has(keysHeld_, k); }
 bool Input::GetKeyUp(KeyCode k) const { return Has(keysUp_, k); }
 
 }  // namespace gemar

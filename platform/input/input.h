@@ -41,7 +41,8 @@ class Input {
 
   // The left mouse button / primary pointer (button 0 only).
   bool GetMouseButtonDown(int button) const { return button == 0 && pressedNow_; }
-  bool GetMouseButton(int button) const { return button == 0 && (held_ || releasedNow_); }
+  // Held down now; false in the frame it is released, as GetKey.
+  bool GetMouseButton(int button) const { return button == 0 && held_; }
   bool GetMouseButtonUp(int button) const { return button == 0 && releasedNow_; }
   Vec2 mousePosition() const { return mouse_; }
   float mouseScrollDelta() const { return wheel_; }

@@ -202,18 +202,25 @@ GameObject* SceneLoader::BuildObject(const YAML::Node& n, Transform* parent,
     else if (key == "set") Error(kv.first, "\"set\" belongs to a template instance");
     else if (key != "components" && key != "children") ReadPlacement(*obj, key, kv.second);
   }
+  ReadContents(*obj, n, false, store);
+  scope_ = saved;
+  return obj;
+}
+
+void SceneLoader::ReadContents(GameObject& obj, const YAML::Node& n, bool mayOverride,
+                               std::vector<std::unique_ptr<GameObject>>& store) {
   if (YAML::Node comps = n["components"]) {
     if (!comps.IsSequence()) Error(comps, "expected a list of components");
     else
-      for (auto c : comps) ReadComponent(*obj, c, false);
+      for (auto c : comps) ReadComponent(obj, c, mayOverride);
   }
+  // A template instance's overrides apply before children are added to it.
+  if (YAML::Node set = n["set"]; set && mayOverride) ReadOverrides(obj, set);
   if (YAML::Node children = n["children"]) {
     if (!children.IsSequence()) Error(children, "expected a list of child objects");
     else
-      for (auto c : children) BuildObject(c, &obj->transform(), store);
+      for (auto c : children) BuildObject(c, &obj.transform(), store);
   }
-  scope_ = saved;
-  return obj;
 }
 
 GameObject* SceneLoader::BuildInstance(const YAML::Node& n, Transform* parent,
@@ -238,17 +245,7 @@ GameObject* SceneLoader::BuildInstance(const YAML::Node& n, Transform* parent,
     } else if (key != "components" && key != "children" && key != "set" && key != "template")
       ReadPlacement(*obj, key, kv.second);
   }
-  if (YAML::Node comps = n["components"]) {
-    if (!comps.IsSequence()) Error(comps, "expected a list of components");
-    else
-      for (auto c : comps) ReadComponent(*obj, c, true);
-  }
-  if (YAML::Node set = n["set"]) ReadOverrides(*obj, set);
-  if (YAML::Node children = n["children"]) {
-    if (!children.IsSequence()) Error(children, "expected a list of child objects");
-    else
-      for (auto c : children) BuildObject(c, &obj->transform(), store);
-  }
+  ReadContents(*obj, n, true, store);
   scope_ = saved;
   return obj;
 }

@@ -54,6 +54,9 @@ class SceneLoader : public LoadContext {
 
   GameObject* BuildObject(const YAML::Node& n, Transform* parent, std::vector<std::unique_ptr<GameObject>>& store);
   GameObject* BuildInstance(const YAML::Node& n, Transform* parent, std::vector<std::unique_ptr<GameObject>>& store);
+  // Components, `set` overrides (instances only) and children of an object entry.
+  void ReadContents(GameObject& obj, const YAML::Node& n, bool mayOverride,
+                    std::vector<std::unique_ptr<GameObject>>& store);
   void ReadComponent(GameObject& obj, const YAML::Node& n, bool mayOverride);
   void ReadField(Component& c, const std::string& field, const YAML::Node& value);
   void ReadOverrides(GameObject& root, const YAML::Node& set);

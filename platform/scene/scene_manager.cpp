@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "platform/ar/tracker.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_loader.h"
 
@@ -95,6 +96,9 @@ bool SceneManager::LoadNow(int buildIndex) {
   active_ = SceneInfo{path, NameOf(path), buildIndex};
   world_.trace().Add("scene", {{"index", int64_t{buildIndex}}, {"path", path}, {"name", active_.name}});
   world_.ReplaceScene(std::move(scene.objects), std::move(scene.templates));
+  // A scene with marker objects runs the tracker: its started listeners hear
+  // so at the next tracker phase.
+  if (!world_.FindObjectsOfType<ImageTarget>(true).empty()) world_.tracker().QueueStarted();
   return true;
 }
 

@@ -125,6 +125,20 @@ TEST_F(TrackerReports, StartedAndPauseNotifications) {
   EXPECT_EQ("Pause Resume", Joined(heardPause));
 }
 
+TEST(TrackerStarted, HeardAfterLoadingASceneWithMarkers) {
+  TestWorld t{ProbeRegistry(), RepoOptions("tests/fixtures/engine")};
+  int started = 0;
+  t.world.tracker().onStarted.AddListener([&] { ++started; });
+  ASSERT_TRUE(t.Load("First"));  // no marker object: no tracker
+  t.Step();
+  EXPECT_EQ(0, started);
+  ASSERT_TRUE(t.Load("Marker"));
+  EXPECT_EQ(0, started);  // heard at the tracker phase, not during the load
+  t.Step();
+  t.Step();
+  EXPECT_EQ(1, started);
+}
+
 TEST(CameraDeviceProfile, AnswersEachRequestFromItsProfile) {
   struct Case {
     const char* capability;  // switched off in the profile
