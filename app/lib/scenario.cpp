@@ -23,21 +23,16 @@ const std::set<std::string> kCapabilities = {
 constexpr int kMaxPointer = 9;
 constexpr int kMaxGestureFrames = 10'000;
 
-bool ParseInt(const std::string& s, int64_t& out) {
+// A whole scalar as a number of type T (an optional leading '+'; finite).
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
   const char* b = s.data();
   const char* e = s.data() + s.size();
   if (b != e && *b == '+') ++b;
   auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e && b != e;
+  return ec == std::errc() && p == e && b != e && std::isfinite(static_cast<double>(out));
 }
-
-bool ParseDouble(const std::string& s, double& out) {
-  const char* b = s.data();
-  const char* e = s.data() + s.size();
-  if (b != e && *b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e && b != e && std::isfinite(out);
-}
+bool ParseInt(const std::string& s, int64_t& out) { return ParseNumber(s, out); }
 
 // How many frames a step runs (a wait: at most).
 int64_t FramesOf(const StepAction& action, int fps) {
@@ -79,6 +74,8 @@ class Parser {
   bool Int(const YAML::Node& n, const std::string& what, int min, int max, int& out);
   bool Number(const YAML::Node& n, const std::string& what, double min, double max, double& out);
   bool Bool(const YAML::Node& n, const std::string& what, bool& out);
+  template <class T>
+  bool InRange(const YAML::Node& n, const std::string& what, const char* kind, T min, T max, T& out);
   bool Vector(const YAML::Node& n, const std::string& what, int size, float* out);
   bool Point(const YAML::Node& n, const std::string& what, Vec2& out) { return Vector(n, what, 2, &out.x); }
 
@@ -124,17 +121,7 @@ bool Parser::Text(const YAML::Node& n, const std::string& what, std::string& out
 }
 
 bool Parser::Integer(const YAML::Node& n, const std::string& what, int64_t min, int64_t max, int64_t& out) {
-  int64_t v = 0;
-  if (!n.IsScalar() || !ParseInt(n.Scalar(), v)) {
-    Error(n, what + ": expected a whole number" + (n.IsScalar() ? ", found \"" + n.Scalar() + "\"" : ""));
-    return false;
-  }
-  if (v < min || v > max) {
-    Error(n, fmt::format("{}: {} is out of range ({} to {})", what, v, min, max));
-    return false;
-  }
-  out = v;
-  return true;
+  return InRange(n, what, "a whole number", min, max, out);
 }
 
 bool Parser::Int(const YAML::Node& n, const std::string& what, int min, int max, int& out) {
@@ -145,9 +132,14 @@ bool Parser::Int(const YAML::Node& n, const std::string& what, int min, int max,
 }
 
 bool Parser::Number(const YAML::Node& n, const std::string& what, double min, double max, double& out) {
-  double v = 0;
-  if (!n.IsScalar() || !ParseDouble(n.Scalar(), v)) {
-    Error(n, what + ": expected a number" + (n.IsScalar() ? ", found \"" + n.Scalar() + "\"" : ""));
+  return InRange(n, what, "a number", min, max, out);
+}
+
+template <class T>
+bool Parser::InRange(const YAML::Node& n, const std::string& what, const char* kind, T min, T max, T& out) {
+  T v{};
+  if (!n.IsScalar() || !ParseNumber(n.Scalar(), v)) {
+    Error(n, what + ": expected " + kind + (n.IsScalar() ? ", found \"" + n.Scalar() + "\"" : ""));
     return false;
   }
   if (v < min || v > max) {

@@ -8,17 +8,12 @@
 #include "ar/look_at_image_marker_extension.h"
 #include "ar/object_spawn_image_target.h"
 #include "tests/ar/marker_rig.h"
+#include "tests/support/expect_vec.h"
 
 namespace gemar::testing {
 namespace {
 
 using S = TrackingStatus;
-
-void ExpectVec(Vec3 expected, Vec3 actual, const std::string& what, float tol = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tol) << what;
-  EXPECT_NEAR(expected.y, actual.y, tol) << what;
-  EXPECT_NEAR(expected.z, actual.z, tol) << what;
-}
 
 Vec3 AsVec3(const YAML::Node& n) {
   if (!n.IsSequence() || n.size() != 3) return Vec3(NAN);

@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/random.h"
+#include "tests/support/expect_vec.h"
 
 namespace gemar {
 namespace {
 
-void ExpectVec(Vec3 expected, Vec3 actual, float tol = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
+using testing::ExpectVec;
 
 TEST(Math, EulerAppliesZThenXThenY) {
   // Worked by hand: 90 about z sends x to y, then 90 about x sends y to z, then

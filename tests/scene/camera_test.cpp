@@ -4,15 +4,10 @@
 
 #include "platform/render/camera.h"
 #include "tests/support/test_world.h"
+#include "tests/support/expect_vec.h"
 
 namespace gemar::testing {
 namespace {
-
-void ExpectVec(Vec3 expected, Vec3 actual, float tol = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 Camera* MakeCamera(TestWorld& t, const std::string& name, bool main = true) {
   GameObject* obj = t.Make(name);
@@ -43,16 +38,16 @@ TEST(CameraProjection, WorldScreenRoundTrip) {
   cam->transform().SetEulerAngles({10, 30, 5});
   // Straight ahead lands in the middle of the screen, at its distance.
   Vec3 ahead = cam->transform().position() + cam->transform().forward() * 4.0f;
-  ExpectVec({540, 960, 4}, cam->WorldToScreenPoint(ahead));
-  ExpectVec({0.5f, 0.5f, 4}, cam->WorldToViewportPoint(ahead));
+  ExpectVec({540, 960, 4}, cam->WorldToScreenPoint(ahead), 1e-3f);
+  ExpectVec({0.5f, 0.5f, 4}, cam->WorldToViewportPoint(ahead), 1e-3f);
 
   Vec3 points[] = {{0, 0, 0}, {3, 1, 2}, {-2, 4, 10}, {1.5f, 2, -3}};
   for (Vec3 p : points) {
     SCOPED_TRACE(::testing::PrintToString(std::vector<float>{p.x, p.y, p.z}));
     Vec3 screen = cam->WorldToScreenPoint(p);
     ASSERT_GT(screen.z, 0) << "in front of the camera";
-    ExpectVec(p, cam->ScreenToWorldPoint(screen));
-    ExpectVec(p, cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)));
+    ExpectVec(p, cam->ScreenToWorldPoint(screen), 1e-3f);
+    ExpectVec(p, cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), 1e-3f);
   }
   // The edges of the view: half the vertical field of view above the axis,
   // and as far sideways as the screen is wider than tall.
@@ -70,7 +65,7 @@ TEST(CameraProjection, ScreenPointToRayPassesThroughThePointShown) {
   cam->transform().SetPosition({0, 1, -10});
   cam->transform().SetEulerAngles({0, 20, 0});
   Ray centre = cam->ScreenPointToRay({540, 960});
-  ExpectVec(cam->transform().forward(), centre.direction);
+  ExpectVec(cam->transform().forward(), centre.direction, 1e-3f);
   EXPECT_NEAR(cam->nearClipPlane, glm::dot(centre.origin - cam->transform().position(), cam->transform().forward()),
               1e-4);
   Vec3 points[] = {{2, 3, 0}, {-4, 0, 5}, {0, -1, -2}};
@@ -79,7 +74,7 @@ TEST(CameraProjection, ScreenPointToRayPassesThroughThePointShown) {
     Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
     EXPECT_NEAR(1, glm::length(ray.direction), 1e-5);
     float along = glm::dot(p - ray.origin, ray.direction);
-    ExpectVec(p, ray.GetPoint(along));
+    ExpectVec(p, ray.GetPoint(along), 1e-3f);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "tests/support/probe.h"
 #include "tests/support/test_world.h"
+#include "tests/support/expect_vec.h"
 
 namespace gemar::testing {
 namespace {
@@ -17,12 +18,6 @@ WorldOptions EngineFixture() {
   WorldOptions o = RepoOptions("tests/fixtures/engine");
   o.assetsDir = kFixture + "/assets";
   return o;
-}
-
-void ExpectVec(Vec3 expected, Vec3 actual, float tol = 1e-4f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
 }
 
 class SceneLoading : public ::testing::Test {

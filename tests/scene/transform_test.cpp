@@ -4,15 +4,10 @@
 
 #include "tests/support/probe.h"
 #include "tests/support/test_world.h"
+#include "tests/support/expect_vec.h"
 
 namespace gemar::testing {
 namespace {
-
-void ExpectVec(Vec3 expected, Vec3 actual, float tol = 1e-4f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 void ExpectSameTurn(Quat expected, Quat actual) {
   EXPECT_NEAR(1, std::abs(glm::dot(expected, actual)), 1e-4) << "rotations differ";
