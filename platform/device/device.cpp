@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/ar/tracker.h"
 #include "platform/run/world.h"
@@ -42,6 +43,9 @@ bool Device::OpenURL(const std::string& url) {
     world_.log().Format("Could not start the browser for \"{}\"", url);
     return false;
   }
+  // The opener exits once it has handed the address over; reap it without
+  // making the app wait.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
 }
 
