@@ -39,7 +39,6 @@ void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
 }
 
 void World::Track(Component& c) {
-  c.liveSlot_ = live_.size();
   live_.push_back(&c);
   const TypeInfo& type = c.type();
   if (type.fixedUpdate) steps_[kFixedUpdate].push_back(&c);
@@ -268,7 +267,6 @@ void World::DestroyComponent(Component& c) {
   }
   c.destroyed_ = true;
   c.Expire();
-  if (c.liveSlot_ < live_.size() && live_[c.liveSlot_] == &c) live_[c.liveSlot_] = nullptr;
   compactLive_ = true;
 }
 
@@ -294,7 +292,6 @@ void World::DestroyTree(GameObject& root) {
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       c->Expire();
-      if (c->liveSlot_ < live_.size() && live_[c->liveSlot_] == c.get()) live_[c->liveSlot_] = nullptr;
     }
     o->live_ = false;
     o->Expire();
@@ -316,6 +313,7 @@ void World::ProcessDestroyQueue() {
   compactLive_ = false;
   // Free what went this frame; every handle to it already reads null.
   auto gone = [](Component* c) { return c->destroyed_; };
+  std::erase_if(live_, gone);
   for (auto& list : steps_) std::erase_if(list, gone);
   std::erase_if(unstarted_, gone);
   auto sweep = [](std::vector<std::unique_ptr<GameObject>>& store) {
@@ -324,8 +322,6 @@ void World::ProcessDestroyQueue() {
   };
   sweep(objects_);
   sweep(templates_);
-  std::erase(live_, nullptr);
-  for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = i;
 }
 
 std::vector<GameObject*> World::Roots() const {
@@ -350,7 +346,7 @@ GameObject* World::Find(std::string_view path, bool includeInactive) const {
 
 void World::SetPaused(bool paused) {
   for (size_t i = 0; i < live_.size(); ++i)
-    if (Component* c = live_[i]; c && c->started_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (Component* c = live_[i]; c->started_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,

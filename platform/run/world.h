@@ -138,7 +138,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, creation order
   std::vector<std::unique_ptr<GameObject>> templates_;  // models of the active scene
-  std::vector<Component*> live_;                        // components of live objects; null slots are compacted
+  std::vector<Component*> live_;                        // components of live objects; destroyed ones go at the end of the frame
   std::vector<Component*> steps_[kStepCount];           // live components that have each step; purged with live_
   std::vector<Component*> unstarted_;                   // live components whose Start has not run yet
   std::vector<std::unique_ptr<Object>> graveyard_;      // destroyed, freed at the end of the frame

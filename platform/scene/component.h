@@ -58,7 +58,6 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;
   bool objectActive_ = true;  // the object's activeInHierarchy, kept here so the frame loop reads one object
-  size_t liveSlot_ = static_cast<size_t>(-1);  // index in the world's list of live components
 };
 
 }  // namespace gemar
