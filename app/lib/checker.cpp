@@ -28,6 +28,8 @@ class SceneCheck : public CheckContext {
     problems_.push_back(fmt::format("{}: {} \"{}\": {}: {}", file_, what_, at.gameObject().Path(), at.type().name, message));
   }
   bool SceneExists(const std::string& pathOrName) const override { return scenes_.IndexOf(pathOrName) >= 0; }
+  const std::vector<std::unique_ptr<GameObject>>* SceneObjects() const override { return sceneObjects_; }
+  void SetSceneObjects(const std::vector<std::unique_ptr<GameObject>>* objects) { sceneObjects_ = objects; }
   int BuildIndex() const override { return index_; }
   int BuildCount() const override { return scenes_.sceneCountInBuildSettings(); }
 
@@ -48,6 +50,7 @@ class SceneCheck : public CheckContext {
   int index_;
   std::vector<std::string>& problems_;
   const char* what_ = "object";
+  const std::vector<std::unique_ptr<GameObject>>* sceneObjects_ = nullptr;
 };
 
 // The line of each build-list entry, for messages about the list itself.
@@ -109,6 +112,7 @@ int CheckScenes(const std::string& scenesDir, const std::string& assetsDir, std:
     problems.insert(problems.end(), loader.errors().begin(), loader.errors().end());
     if (!loaded) continue;  // nothing was built, so there is nothing more to check
     SceneCheck check(scenes, file, static_cast<int>(i), problems);
+    check.SetSceneObjects(&scene.objects);
     check.CheckObjects(scene.objects);
     check.SetScope("template");
     check.CheckObjects(scene.templates);

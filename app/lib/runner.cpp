@@ -256,7 +256,7 @@ void Player::Do(int line, const CallStep& s) {
     receiver = obj->FindOpReceiver(s.op);
     if (!receiver) return Fail(line, expected, "no component of " + Quoted(s.object) + " has the operation " + Quoted(s.op));
   }
-  const OpInfo* op = receiver->type().FindOp(s.op);
+  const OpInfo* op = receiver->type().FindOp(s.op, s.arg && !s.arg.IsNull());
   Value arg;
   std::string error;
   if (!CallArg(*op, s.arg, arg, error)) return Fail(line, expected, error);

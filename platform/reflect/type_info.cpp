@@ -34,6 +34,13 @@ const OpInfo* TypeInfo::FindOp(std::string_view op) const {
   return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view op, bool withArg) const {
+  for (auto* t = this; t; t = t->base)
+    for (auto& o : t->ops)
+      if (o.name == op && (o.arg != ArgKind::None) == withArg) return &o;
+  return FindOp(op);
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (auto* t = this; t; t = t->base)
     if (t == &other) return true;

@@ -20,6 +20,7 @@
 namespace gemar {
 
 class Component;
+class GameObject;
 class TypeRegistry;
 template <class T>
 class TypeBuilder;
@@ -34,6 +35,10 @@ class CheckContext {
   // The build index of the scene being checked.
   virtual int BuildIndex() const = 0;
   virtual int BuildCount() const = 0;
+  // Every object of the scene being checked (parents before children), for
+  // rules that look across the scene; nullptr when the checker has no scene
+  // to offer, and such rules then stay quiet.
+  virtual const std::vector<std::unique_ptr<GameObject>>* SceneObjects() const { return nullptr; }
 };
 
 struct FieldInfo {
@@ -68,6 +73,9 @@ class TypeInfo {
   // Own entries first, then the base type's.
   const FieldInfo* FindField(std::string_view field) const;
   const OpInfo* FindOp(std::string_view op) const;
+  // For a name bound twice, with and without an argument (an overload), the
+  // form that takes one when `withArg`, the other otherwise; else as FindOp.
+  const OpInfo* FindOp(std::string_view op, bool withArg) const;
   bool IsA(const TypeInfo& other) const;
   // Base fields first, in binding order.
   std::vector<const FieldInfo*> AllFields() const;

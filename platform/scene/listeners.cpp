@@ -69,7 +69,7 @@ bool Codec<Listeners>::Read(const YAML::Node& n, Listeners& v, LoadContext& ctx)
       if (!obj) return ctx.Error(item["target"], "no object at \"" + target + "\"");
       for (auto& c : obj->components()) {
         if (type && !c->type().IsA(*type)) continue;
-        if (const OpInfo* op = c->type().FindOp(call)) {
+        if (const OpInfo* op = c->type().FindOp(call, bool(argNode))) {
           entry->component = c.get();
           entry->op = op;
           if (argNode && op->arg != ArgKind::None) {
