@@ -8,6 +8,8 @@ packages=(
   libglm-dev libbullet-dev libyaml-cpp-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libstb-dev
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libimgui-dev fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

@@ -29,9 +29,13 @@ constexpr int kStalledFrames = 10'000;
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string PointText(Vec2 p) { return fmt::format("({}, {})", p.x, p.y); }
 
+// Thrown out of the steps when the run reaches the time it was asked to stop at.
+struct StopReached {};
+
 class Player {
  public:
-  Player(World& world, const Scenario& scenario) : world_(world), scenario_(scenario) {
+  Player(World& world, const Scenario& scenario, std::optional<double> stopAt)
+      : world_(world), scenario_(scenario), stopAt_(stopAt) {
     dt_ = 1.0f / static_cast<float>(scenario.header.fps);
   }
 
@@ -39,9 +43,14 @@ class Player {
   bool Start(int startIndex);
   void Play(const Step& step);
   int failures() const { return failures_; }
+  // After the steps: frames until the stop time; false when game time stands still.
+  bool RunOnToStop();
 
  private:
-  void Frame() { world_.Frame(dt_); }
+  void Frame() {
+    world_.Frame(dt_);
+    if (stopAt_ && world_.time().time >= *stopAt_ - 1e-9) throw StopReached{};
+  }
   void Frames(int64_t n) {
     for (int64_t i = 0; i < n; ++i) Frame();
   }
@@ -80,6 +89,7 @@ class Player {
   World& world_;
   const Scenario& scenario_;
   float dt_ = 1.0f / 60;
+  std::optional<double> stopAt_;
   int failures_ = 0;
   std::map<std::string, size_t> traceSeen_;  // per kind: events already looked at by an expect
 };
@@ -91,6 +101,16 @@ bool Player::Start(int startIndex) {
   const std::string& path = world_.scenes().buildList()[static_cast<size_t>(startIndex)];
   Fail(scenario_.header.startLine, "start: scene " + Quoted(path) + " loaded",
        "the scene did not load (its problems are in the log)");
+  return false;
+}
+
+bool Player::RunOnToStop() {
+  double last = world_.time().time;
+  for (int64_t n = 0, still = 0; n < kMaxStepFrames && still < kStalledFrames; ++n) {
+    Frame();
+    still = world_.time().time > last ? 0 : still + 1;
+    last = world_.time().time;
+  }
   return false;
 }
 
@@ -392,10 +412,20 @@ int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, 
   int start = StartIndex(scenario, world.scenes(), err);
   if (start < 0) return 2;
   world.trace().SetSink([&](const TraceEvent& e) { out << (options.jsonl ? FormatJson(e) : FormatText(e)) << '\n'; });
-  Player player(world, scenario);
-  if (player.Start(start))
-    for (const Step& step : scenario.steps) player.Play(step);
+  Player player(world, scenario, options.stopAt);
+  bool stopped = false;
+  try {
+    if (player.Start(start)) {
+      for (const Step& step : scenario.steps) player.Play(step);
+      if (options.stopAt && !player.RunOnToStop())
+        err << fmt::format("{}: the run never reached {} s: game time stopped at {:.3f} s (time scale {})\n",
+                           scenario.file, *options.stopAt, world.time().time, world.time().timeScale);
+    }
+  } catch (const StopReached&) {
+    stopped = true;
+  }
   world.trace().SetSink(nullptr);
+  if (stopped && options.atStop) options.atStop(world);
   if (options.simulatedSeconds) *options.simulatedSeconds = world.time().time;
   out.flush();
   if (player.failures() == 0) return 0;

@@ -3,15 +3,26 @@
 // Exit status: 0 when every expectation held, 1 when one failed, 2 when malformed.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
 namespace gemar {
 
+class World;
+
 struct RunOptions {
   bool jsonl = false;
   // When set, receives the game time at which the run ended (benchmarks).
   double* simulatedSeconds = nullptr;
+  // When set, the run stops in the first frame at which game time reaches this
+  // many seconds: later steps are not played, and when the steps end sooner,
+  // frames go on until then. `atStop` then gets the world as it is (pictures);
+  // it is not called when that time is never reached (time scale 0, a start
+  // scene that did not load), which the error stream explains.
+  std::optional<double> stopAt;
+  std::function<void(World&)> atStop;
 };
 
 int RunScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out, std::ostream& err);

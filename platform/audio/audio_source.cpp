@@ -53,6 +53,7 @@ void AudioSource::Begin(const ClipRef& c) {
   if (!c) return;
   startedAt_ = world().time().time;
   delayedUntil_ = -1;
+  ++playSerial_;
   world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", c->name}});
 }
 
@@ -63,8 +64,21 @@ void AudioSource::PlayDelayed(float delay) {
   delayedUntil_ = world().time().time + std::max(0.0f, delay);
 }
 
-void AudioSource::PlayOneShot(const ClipRef& other, float) {
-  if (other) world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", other->name}});
+void AudioSource::PlayOneShot(const ClipRef& other, float volumeScale) {
+  if (!other) return;
+  world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", other->name}});
+  // Only the current frame's one-shots are kept: a front end reads them after
+  // each frame, and a headless run keeps no more than one frame's worth.
+  int64_t frame = world().time().frameCount;
+  if (frame != oneShotFrame_) {
+    oneShots_.clear();
+    oneShotFrame_ = frame;
+  }
+  oneShots_.push_back({other, volumeScale});
+}
+
+std::vector<AudioSource::OneShot> AudioSource::OneShotsThisFrame() const {
+  return oneShotFrame_ == world().time().frameCount ? oneShots_ : std::vector<OneShot>{};
 }
 
 void AudioSource::Stop() { startedAt_ = delayedUntil_ = -1; }

@@ -4,8 +4,10 @@
 // `sound`), and isPlaying follows the clip's length divided by the pitch.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/reflect/codec.h"
 #include "platform/scene/component.h"
@@ -44,6 +46,16 @@ class AudioSource : public Component {
   void Stop();
   bool isPlaying() const;
 
+  // For a front end that makes the sound heard (the player): a number that
+  // changes with every play of `clip` that begins, and the one-shots begun in
+  // the current frame.
+  uint64_t playSerial() const { return playSerial_; }
+  struct OneShot {
+    ClipRef clip;
+    float volumeScale = 1;
+  };
+  std::vector<OneShot> OneShotsThisFrame() const;
+
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -53,6 +65,9 @@ class AudioSource : public Component {
   void Begin(const ClipRef& c);
   double startedAt_ = -1;   // game time the clip began, < 0 when not playing
   double delayedUntil_ = -1;
+  uint64_t playSerial_ = 0;
+  std::vector<OneShot> oneShots_;  // begun in frame oneShotFrame_ only
+  int64_t oneShotFrame_ = -1;
 };
 
 }  // namespace gemar

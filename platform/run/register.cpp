@@ -5,7 +5,10 @@
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/projector.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 
 namespace gemar {
@@ -17,6 +20,9 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<ParticleSystem>("ParticleSystem");
   r.Add<Camera>("Camera");
   r.Add<Light>("Light");
+  r.Add<LineRenderer>("LineRenderer");
+  r.Add<TextMesh>("TextMesh");
+  r.Add<Projector>("Projector");
   r.Add<AudioSource>("AudioSource");
   r.Add<Collider>("Collider");
   r.Add<BoxCollider>("BoxCollider");

@@ -1,0 +1,48 @@
+// What the drawing passes share: the GL resources made once per drawer, and
+// the view of the frame being drawn. Used only inside app/draw/.
+#pragma once
+
+#include <string>
+
+#include "app/draw/font.h"
+#include "app/draw/meshes.h"
+#include "app/draw/quad_batch.h"
+#include "app/draw/shader.h"
+#include "app/draw/texture_cache.h"
+#include "app/draw/view_fit.h"
+
+namespace gemar {
+
+class World;
+
+struct DrawResources {
+  explicit DrawResources(const std::string& assetsDir) : textures(assetsDir) {}
+  MeshLibrary meshes;
+  QuadBatch quads;
+  TextureCache textures;
+  Font font;
+  Shader meshShader;
+  std::string problem;
+};
+
+struct SceneView {
+  Mat4 view{1};
+  Mat4 projection{1};
+  Vec3 cameraPosition{0, 0, 0};
+  Vec3 cameraRight{1, 0, 0};
+  Vec3 cameraUp{0, 1, 0};
+};
+
+// The marker picture's asset and the camera background's asset, under assets/.
+inline constexpr const char* kMarkerPicture = "marker/gem.png";
+inline constexpr const char* kCameraPicture = "camera/table.png";
+
+bool BuildMeshShader(Shader& shader, std::string& error);
+// The camera background: the table-top picture covering the screen (cropped to keep its aspect).
+void DrawCameraBackground(DrawResources& r, ViewRect screen);
+// Everything the main camera sees: meshes, markers, line drawers, 3D text, particles.
+void DrawScene(World& world, DrawResources& r, const SceneView& view);
+// The canvases in their sorting order, over everything else.
+void DrawCanvases(World& world, DrawResources& r, ViewRect screen);
+
+}  // namespace gemar

@@ -1,0 +1,60 @@
+// TrueType text: glyph atlases baked with stb_truetype for each pixel size in
+// use (so text is crisp at every size), and the layout of a text into lines —
+// wrapped at spaces to a width, broken at newlines — aligned in a box.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/draw/gl.h"
+#include "platform/core/math.h"
+#include "platform/ui/canvas.h"
+
+namespace gemar {
+
+// One glyph placed in pixels, y up, relative to the box's lower-left corner.
+struct PlacedGlyph {
+  Vec4 rect;  // x, y, w, h
+  Vec4 uv;    // u0, v0 (lower-left corner), u1, v1
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  GLuint texture = 0;  // the atlas the glyphs come from (red = coverage)
+};
+
+class Font {
+ public:
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Reads a .ttf file; false with `error` set when it cannot be read or parsed.
+  bool Load(const std::string& path, std::string& error);
+  bool loaded() const { return !data_.empty(); }
+
+  // Lays out `text` at `pixelSize` (the em size) in a box of `box` (w, h)
+  // pixels, wrapping at the box width when `wrap`, aligned by `anchor`.
+  TextLayout Layout(const std::string& text, float pixelSize, Vec2 box, TextAnchor anchor, bool wrap);
+  // Drops the baked sizes when many have piled up (a window being resized
+  // bakes a new size each frame). Call between frames, never while glyphs
+  // laid out earlier are still to be drawn.
+  void Trim();
+
+ private:
+  struct Atlas;
+  Atlas& AtlasFor(int pixelSize);
+
+  std::vector<unsigned char> data_;
+  struct FontInfo;
+  std::unique_ptr<FontInfo> info_;
+  std::map<int, std::unique_ptr<Atlas>> atlases_;
+};
+
+// The default font's file (DejaVu Sans from fonts-dejavu-core).
+std::string DefaultFontPath();
+
+}  // namespace gemar

@@ -1,0 +1,41 @@
+// The drawer: draws a world's current frame with OpenGL 3.3 core, the way the
+// phone shows it — camera background, the 3D render data seen by the main
+// camera, then the canvas on top. Create it with a current context; call Draw
+// once per frame with the viewport to fill. The app's screen keeps its aspect.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace gemar {
+
+class World;
+
+struct DrawOptions {
+  std::string assetsDir = "assets";
+  std::string fontPath;  // "" = the default DejaVu font
+};
+
+// Draws a world's current frame into the framebuffer bound in the current OpenGL 3.3 core context.
+class FrameDrawer {
+ public:
+  explicit FrameDrawer(DrawOptions options = {});
+  ~FrameDrawer();
+  FrameDrawer(const FrameDrawer&) = delete;
+  FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+  // The app's screen (world's screen size, 1080 × 1920 by default) is fitted into the viewport
+  // (x, y, width, height in framebuffer pixels), keeping its aspect; the rest is cleared dark.
+  // x, y is the viewport's lower-left corner, as glViewport takes it.
+  void Draw(World& world, int x, int y, int width, int height);
+
+  // Why drawing is degraded ("" when all is well): a shader or font that failed,
+  // textures that could not be read (drawn white). Drawing goes on regardless.
+  std::string problem() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace gemar

@@ -1,0 +1,155 @@
+#include "app/draw/meshes.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+namespace gemar {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+void AddQuad(MeshData& m, Vec3 corner, Vec3 du, Vec3 dv, Vec3 normal) {
+  auto base = static_cast<unsigned>(m.vertices.size());
+  m.vertices.push_back({corner, normal, {0, 0}});
+  m.vertices.push_back({corner + du, normal, {1, 0}});
+  m.vertices.push_back({corner + du + dv, normal, {1, 1}});
+  m.vertices.push_back({corner + dv, normal, {0, 1}});
+  for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+MeshData Cube() {
+  MeshData m;
+  // Each face seen from outside, u to the right, v up.
+  AddQuad(m, {-0.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+  AddQuad(m, {0.5f, -0.5f, 0.5f}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  AddQuad(m, {0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
+  AddQuad(m, {-0.5f, -0.5f, 0.5f}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});
+  AddQuad(m, {-0.5f, 0.5f, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  AddQuad(m, {-0.5f, -0.5f, 0.5f}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0});
+  return m;
+}
+
+// A surface of revolution about y: profile points (radius, height) from the
+// bottom to the top, with their profile normals (radial, vertical).
+MeshData Revolve(const std::vector<Vec2>& profile, const std::vector<Vec2>& normals, int segments) {
+  MeshData m;
+  auto rings = static_cast<unsigned>(profile.size());
+  for (unsigned r = 0; r < rings; ++r) {
+    for (int s = 0; s <= segments; ++s) {
+      float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+      Vec3 dir{std::sin(a), 0, std::cos(a)};
+      Vec3 p = dir * profile[r].x + Vec3(0, profile[r].y, 0);
+      Vec3 n = glm::normalize(dir * normals[r].x + Vec3(0, normals[r].y, 0));
+      float v = static_cast<float>(r) / static_cast<float>(rings - 1);
+      m.vertices.push_back({p, n, {static_cast<float>(s) / static_cast<float>(segments), v}});
+    }
+  }
+  auto row = static_cast<unsigned>(segments + 1);
+  for (unsigned r = 0; r + 1 < rings; ++r)
+    for (unsigned s = 0; s < static_cast<unsigned>(segments); ++s) {
+      unsigned a = r * row + s, b = a + 1, c = a + row, d = c + 1;
+      for (unsigned i : {a, b, d, a, d, c}) m.indices.push_back(i);
+    }
+  return m;
+}
+
+// Half a sphere's profile from angle `from` to `to` (radians from the equator),
+// centred at height `y`.
+void Arc(std::vector<Vec2>& p, std::vector<Vec2>& n, float radius, float y, float from, float to, int steps) {
+  for (int i = 0; i <= steps; ++i) {
+    float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+    n.push_back({std::cos(a), std::sin(a)});
+    p.push_back({radius * std::cos(a), y + radius * std::sin(a)});
+  }
+}
+
+MeshData Sphere() {
+  std::vector<Vec2> p, n;
+  Arc(p, n, 0.5f, 0, -kPi / 2, kPi / 2, 16);
+  return Revolve(p, n, 24);
+}
+
+MeshData Capsule() {
+  std::vector<Vec2> p, n;
+  Arc(p, n, 0.5f, -0.5f, -kPi / 2, 0, 8);
+  Arc(p, n, 0.5f, 0.5f, 0, kPi / 2, 8);
+  return Revolve(p, n, 24);
+}
+
+MeshData Cylinder() {
+  MeshData m = Revolve({{0.5f, -1}, {0.5f, 1}}, {{1, 0}, {1, 0}}, 24);
+  for (float y : {-1.0f, 1.0f}) {
+    auto centre = static_cast<unsigned>(m.vertices.size());
+    Vec3 normal{0, y, 0};
+    m.vertices.push_back({{0, y, 0}, normal, {0.5f, 0.5f}});
+    for (int s = 0; s <= 24; ++s) {
+      float a = 2 * kPi * static_cast<float>(s) / 24;
+      m.vertices.push_back({{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
+    }
+    for (unsigned s = 0; s < 24; ++s)
+      for (unsigned i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
+  }
+  return m;
+}
+
+MeshData Plane() {
+  MeshData m;
+  AddQuad(m, {-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0});
+  return m;
+}
+
+MeshData Quad() {
+  MeshData m;
+  AddQuad(m, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+  return m;
+}
+
+}  // namespace
+
+MeshData BuildPrimitive(Mesh mesh) {
+  switch (mesh) {
+    case Mesh::Cube: return Cube();
+    case Mesh::Sphere: return Sphere();
+    case Mesh::Capsule: return Capsule();
+    case Mesh::Cylinder: return Cylinder();
+    case Mesh::Plane: return Plane();
+    case Mesh::Quad: return Quad();
+  }
+  return Cube();
+}
+
+MeshLibrary::MeshLibrary() {
+  glGenVertexArrays(kCount, vao_);
+  glGenBuffers(kCount * 2, buffers_);
+  for (int i = 0; i < kCount; ++i) {
+    MeshData data = BuildPrimitive(static_cast<Mesh>(i));
+    glBindVertexArray(vao_[i]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[i * 2]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[i * 2 + 1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)), data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    counts_[i] = static_cast<GLsizei>(data.indices.size());
+  }
+  glBindVertexArray(0);
+}
+
+MeshLibrary::~MeshLibrary() {
+  glDeleteVertexArrays(kCount, vao_);
+  glDeleteBuffers(kCount * 2, buffers_);
+}
+
+void MeshLibrary::Draw(Mesh mesh) const {
+  auto i = static_cast<int>(mesh);
+  glBindVertexArray(vao_[i]);
+  glDrawElements(GL_TRIANGLES, counts_[i], GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace gemar

@@ -1,0 +1,294 @@
+// The 3D part of a frame: opaque meshes and marker pictures first, then
+// see-through meshes from far to near, then the blended effects (line
+// ribbons, 3D text, particle billboards) that test depth but do not write it.
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/draw/draw_context.h"
+#include "platform/ar/image_target.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/projector.h"
+#include "platform/render/text_mesh.h"
+#include "platform/run/world.h"
+
+namespace gemar {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat4 normalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(normalMatrix) * normal;
+  vUv = uv;
+  gl_Position = viewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 color;
+uniform vec4 emission;
+uniform sampler2D tex;
+uniform vec4 texTransform;  // scale xy, offset zw
+uniform int unlit;
+uniform vec3 cameraPosition;
+uniform vec3 ambient;
+uniform int lightCount;
+uniform vec3 lightDirection[4];
+uniform vec3 lightColor[4];
+uniform int projecting;
+uniform mat4 projectorMatrix;
+uniform sampler2D projectorTex;
+uniform vec4 projectorColor;
+uniform vec4 projectorTransform;
+out vec4 fragColor;
+void main() {
+  vec4 albedo = color * texture(tex, vUv * texTransform.xy + texTransform.zw);
+  vec3 rgb = albedo.rgb;
+  if (unlit == 0) {
+    // Lit from both sides: primitives are seen from inside too (planes, quads).
+    vec3 n = normalize(vNormal);
+    if (dot(n, cameraPosition - vWorld) < 0.0) n = -n;
+    vec3 light = ambient;
+    for (int i = 0; i < lightCount; ++i) light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
+    rgb = albedo.rgb * light;
+  }
+  rgb += emission.rgb;
+  if (projecting == 1) {
+    vec4 p = projectorMatrix * vec4(vWorld, 1.0);
+    if (p.w > 0.0) {
+      vec3 q = p.xyz / p.w;
+      if (all(lessThanEqual(abs(q), vec3(1.0)))) {
+        vec4 c = projectorColor * texture(projectorTex, (q.xy * 0.5 + 0.5) * projectorTransform.xy + projectorTransform.zw);
+        rgb = mix(rgb, c.rgb, c.a);
+      }
+    }
+  }
+  fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+struct MeshItem {
+  Mat4 model;
+  const Material* material;
+  Mesh mesh;
+  bool unlit;
+  GLuint texture;
+  float depth;
+};
+
+bool Shown(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+
+bool HasPose(TrackingStatus s) {
+  return s == TrackingStatus::Detected || s == TrackingStatus::Tracked || s == TrackingStatus::ExtendedTracked;
+}
+
+Vec4 TexTransform(const Material& m) { return {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}; }
+
+void SetLights(World& world, Shader& s, const SceneView& view) {
+  int count = 0;
+  for (Light* light : world.FindObjectsOfType<Light>()) {
+    if (!light->enabled() || count == 4) continue;
+    std::string i = std::to_string(count);
+    s.Set(("lightDirection[" + i + "]").c_str(), light->transform().forward());
+    s.Set(("lightColor[" + i + "]").c_str(), Vec3(light->color) * light->intensity);
+    ++count;
+  }
+  if (count == 0) {
+    // A scene without lights would be flat ambient; light it from the viewer instead.
+    s.Set("lightDirection[0]", glm::normalize(Vec3(glm::inverse(view.view) * Vec4(0.2f, -0.4f, 1, 0))));
+    s.Set("lightColor[0]", Vec3(0.8f));
+    count = 1;
+  }
+  s.Set("lightCount", count);
+}
+
+void SetProjector(World& world, DrawResources& r, Shader& s) {
+  Projector* projector = nullptr;
+  for (Projector* p : world.FindObjectsOfType<Projector>())
+    if (p->enabled()) {
+      projector = p;
+      break;
+    }
+  s.Set("projecting", projector ? 1 : 0);
+  s.Set("projectorTex", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, projector ? r.textures.Get(projector->material.texture).id : r.textures.white().id);
+  glActiveTexture(GL_TEXTURE0);
+  if (!projector) return;
+  s.Set("projectorMatrix", projector->viewProjectionMatrix());
+  s.Set("projectorColor", projector->material.color);
+  s.Set("projectorTransform", TexTransform(projector->material));
+}
+
+void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
+  std::vector<MeshItem> opaque, clear;
+  Mat4 viewProjection = view.projection * view.view;
+  auto depthOf = [&](const Mat4& model) { return (view.view * model[3]).z; };
+  for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
+    if (!Shown(*mr)) continue;
+    Mat4 model = mr->transform().localToWorldMatrix();
+    GLuint tex = r.textures.Get(mr->material.texture).id;
+    MeshItem item{model, &mr->material, mr->mesh, false, tex, depthOf(model)};
+    (mr->material.color.a < 0.999f ? clear : opaque).push_back(item);
+  }
+  // The printed marker, where the tracker sees it: a picture on the target's x-z plane.
+  static const Material kMarkerMaterial;
+  for (ImageTarget* target : world.FindObjectsOfType<ImageTarget>()) {
+    if (!Shown(*target) || !HasPose(target->status())) continue;
+    const Texture& t = r.textures.GetOr(kMarkerPicture, [] { return MarkerStandInPicture(256); });
+    float depth = target->width * static_cast<float>(t.height) / static_cast<float>(std::max(1, t.width));
+    // The plane mesh is 10 units across; its v axis runs along +z.
+    Mat4 model = math::TRS(target->transform().position(), target->transform().rotation(),
+                           Vec3(target->width / 10, 1, depth / 10));
+    opaque.push_back({model, &kMarkerMaterial, Mesh::Plane, true, t.id, depthOf(model)});
+  }
+  std::stable_sort(clear.begin(), clear.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+
+  Shader& s = r.meshShader;
+  if (!s.ok()) return;
+  s.Use();
+  s.Set("viewProjection", viewProjection);
+  s.Set("cameraPosition", view.cameraPosition);
+  s.Set("ambient", Vec3(0.32f, 0.33f, 0.36f));
+  s.Set("tex", 0);
+  SetLights(world, s, view);
+  SetProjector(world, r, s);
+  auto draw = [&](const MeshItem& item) {
+    s.Set("model", item.model);
+    s.Set("normalMatrix", glm::transpose(glm::inverse(item.model)));
+    s.Set("color", item.material->color);
+    s.Set("emission", item.material->emission);
+    s.Set("texTransform", TexTransform(*item.material));
+    s.Set("unlit", item.unlit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, item.texture);
+    r.meshes.Draw(item.mesh);
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (auto& item : opaque) draw(item);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (auto& item : clear) draw(item);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void DrawLines(World& world, DrawResources& r, const SceneView& view) {
+  for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+    if (!Shown(*line) || line->positions.size() < 2) continue;
+    std::vector<Vec3> p = line->WorldPositions();
+    std::vector<float> along(p.size(), 0);
+    for (size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + glm::length(p[i] - p[i - 1]);
+    float total = along.back() > 0 ? along.back() : 1;
+    std::vector<Vec3> side(p.size());
+    std::vector<Color> color(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+      Vec3 tangent = p[std::min(i + 1, p.size() - 1)] - p[i > 0 ? i - 1 : 0];
+      Vec3 across = glm::cross(tangent, view.cameraPosition - p[i]);
+      float len = glm::length(across);
+      across = len > 1e-9f ? across / len : view.cameraRight;
+      float t = along[i] / total;
+      side[i] = across * (math::Lerp(line->startWidth, line->endWidth, t) / 2);
+      color[i] = math::Lerp(line->startColor, line->endColor, t) * line->material.color;
+    }
+    r.quads.SetTexture(r.textures.Get(line->material.texture).id);
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+      float u0 = along[i] / total, u1 = along[i + 1] / total;
+      r.quads.Add({p[i] - side[i], {u0, 0}, color[i]}, {p[i + 1] - side[i + 1], {u1, 0}, color[i + 1]},
+                  {p[i + 1] + side[i + 1], {u1, 1}, color[i + 1]}, {p[i] + side[i], {u0, 1}, color[i]});
+    }
+  }
+}
+
+void DrawTextMeshes(World& world, DrawResources& r) {
+  constexpr float kBakePixels = 64;  // the atlas size 3D text is laid out with
+  for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
+    if (!Shown(*tm) || tm->text.empty()) continue;
+    TextLayout layout = r.font.Layout(tm->text, kBakePixels, {0, 0}, tm->anchor, false);
+    if (layout.glyphs.empty()) continue;
+    Mat4 model = tm->transform().localToWorldMatrix();
+    float k = tm->emSize() / kBakePixels;
+    r.quads.SetTexture(layout.texture, true);
+    for (const PlacedGlyph& g : layout.glyphs) {
+      auto at = [&](float x, float y) { return Vec3(model * Vec4(x * k, y * k, 0, 1)); };
+      Vec4 q = g.rect;
+      r.quads.Add({at(q.x, q.y), {g.uv.x, g.uv.y}, tm->color}, {at(q.x + q.z, q.y), {g.uv.z, g.uv.y}, tm->color},
+                  {at(q.x + q.z, q.y + q.w), {g.uv.z, g.uv.w}, tm->color}, {at(q.x, q.y + q.w), {g.uv.x, g.uv.w}, tm->color});
+    }
+  }
+}
+
+void DrawParticles(World& world, DrawResources& r, const SceneView& view) {
+  for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    if (!Shown(*ps) || ps->particles().empty()) continue;
+    if (ps->material.texture.empty())
+      r.quads.SetTexture(r.textures.Made("particle dot", [] { return ParticleDotPicture(64); }).id);
+    else
+      r.quads.SetTexture(r.textures.Get(ps->material.texture).id);
+    Color c = ps->startColor * ps->material.color;
+    Vec3 right = view.cameraRight * (ps->startSize / 2), up = view.cameraUp * (ps->startSize / 2);
+    for (const auto& p : ps->particles()) {
+      Vec3 o = p.position;
+      r.quads.Add({o - right - up, {0, 0}, c}, {o + right - up, {1, 0}, c}, {o + right + up, {1, 1}, c}, {o - right + up, {0, 1}, c});
+    }
+  }
+}
+
+}  // namespace
+
+bool BuildMeshShader(Shader& shader, std::string& error) { return shader.Build("meshes", kMeshVertex, kMeshFragment, error); }
+
+void DrawScene(World& world, DrawResources& r, const SceneView& view) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawMeshes(world, r, view);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  r.quads.Begin(view.projection * view.view);
+  DrawLines(world, r, view);
+  DrawTextMeshes(world, r);
+  DrawParticles(world, r, view);
+  r.quads.Flush();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void DrawCameraBackground(DrawResources& r, ViewRect screen) {
+  const Texture& t = r.textures.GetOr(kCameraPicture, [] { return TableTopPicture(540, 960); }, false);
+  // Cover the screen: crop the picture's longer side, as a camera preview does.
+  float pictureAspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+  float screenAspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  Vec4 uv{0, 0, 1, 1};
+  if (pictureAspect > screenAspect) {
+    float keep = screenAspect / pictureAspect;
+    uv.x = (1 - keep) / 2;
+    uv.z = uv.x + keep;
+  } else {
+    float keep = pictureAspect / screenAspect;
+    uv.y = (1 - keep) / 2;
+    uv.w = uv.y + keep;
+  }
+  glDisable(GL_BLEND);
+  r.quads.Begin(glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+  r.quads.SetTexture(t.id);
+  r.quads.AddRect({0, 0, 1, 1}, uv, {1, 1, 1, 1});
+  r.quads.Flush();
+}
+
+}  // namespace gemar

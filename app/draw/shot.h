@@ -1,0 +1,46 @@
+// `gemar shot`: plays a scenario up to a moment, draws that frame offscreen
+// (EGL on Mesa, no display needed) and writes it as a PNG. The same file and
+// moment give the same picture on the same machine.
+// Exit status: 0 written, 1 written but an expectation of the scenario failed
+// on the way, 2 when no picture could be made (bad arguments, no EGL,
+// malformed scenario, file not writable).
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/draw/picture.h"
+
+namespace gemar {
+
+struct ShotOptions {
+  std::string scenario;
+  double at = 0;        // seconds of game time
+  std::string out;      // the PNG to write
+  int width = 0;        // the picture's size; 0 = the scenario's screen size
+  int height = 0;
+  int samples = 4;      // multisampling of the offscreen framebuffer
+  std::string assetsDir = "assets";
+};
+
+// "WxH" (e.g. "540x960") into a size; false with `error` set when it is not one.
+bool ParseShotSize(const std::string& text, int& width, int& height, std::string& error);
+
+class World;
+
+// Draws the world's current frame into an offscreen picture of width × height
+// (the app's screen fitted in it); nothing with `error` set when it cannot.
+// `warnings`, when given, receives what the drawer could not draw properly.
+std::optional<Picture> DrawOffscreen(World& world, int width, int height, int samples, const std::string& assetsDir,
+                                     std::string& error, std::string* warnings = nullptr);
+
+// Plays and draws; the picture, or nothing with `error` set. `status` is the
+// exit status the command would give (see above); with a picture, `error`
+// holds warnings and failed expectations, if any.
+std::optional<Picture> TakeShot(const ShotOptions& options, int& status, std::string& error);
+
+// The whole command: takes the shot and writes it, messages on `err`.
+int ShotCommand(const ShotOptions& options, std::ostream& err);
+
+}  // namespace gemar

@@ -1,0 +1,536 @@
+#include "app/player/player.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/draw/frame_drawer.h"
+#include "app/draw/picture.h"
+#include "app/lib/registry.h"
+#include "app/player/audio_out.h"
+#include "app/player/panel.h"
+#include "app/player/player_keys.h"
+#include "app/player/scene_arg.h"
+#include "app/player/screen_fit.h"
+#include "app/player/script_driver.h"
+#include "app/player/simulated_gem.h"
+#include "app/player/sound_sync.h"
+#include "app/player/trace_tail.h"
+#include "platform/ar/camera_device.h"
+#include "platform/ar/image_target.h"
+#include "platform/ar/tracker.h"
+#include "platform/core/random.h"
+#include "platform/device/device.h"
+#include "platform/input/input.h"
+#include "platform/run/world.h"
+#include "platform/scene/scene_manager.h"
+
+
+namespace gemar {
+
+namespace {
+
+constexpr float kTurnPerPixel = 0.4f;     // degrees of orbit per pixel of right-drag
+constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not a jump in game time
+constexpr double kMinFrameSeconds = 1.0 / 60;
+constexpr const char* kPanelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
+constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  // SDL_VIDEODRIVER names a driver explicitly (offscreen, a console driver...).
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+// The window, its GL context and Dear ImGui on them; torn down in reverse.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool imgui = false;
+
+  bool Open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("gemar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+      error = std::string("no OpenGL 3.3 core context on this display: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_MakeCurrent(window, gl);
+    SDL_GL_SetSwapInterval(1);
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is written to the working folder
+    if (std::filesystem::is_regular_file(kPanelFont)) io.Fonts->AddFontFromFileTTF(kPanelFont, 15.0f);
+    ImGui::StyleColorsDark();
+    imgui = true;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, gl) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+      error = "cannot set up the side panel on OpenGL 3.3";
+      return false;
+    }
+    return true;
+  }
+
+  ~Window() {
+    if (imgui) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+class Session : public ScriptSink {
+ public:
+  Session(World& world, const PlayOptions& options) : world_(world), options_(options) {}
+
+  // From here on the trace goes to the panel (and to `out` when asked).
+  void Listen(std::ostream& out);
+  int Run(Window& window, std::optional<ScriptDriver>& script, bool permissionAnswer, std::ostream& out,
+          std::ostream& err);
+
+  // Scripted input, sent down the same path as the user's.
+  void Pointer(PointerPhase phase, Vec2 screen, int pointer) override;
+  void Wheel(float delta) override;
+  void Key(KeyCode key, bool down) override;
+  void Marker(const MarkerReport& report) override { world_.tracker().Queue(report); }
+  void Pause(bool paused) override { world_.device().SetPaused(paused); }
+
+ private:
+  void Handle(const SDL_Event& e);
+  void HandleKey(const SDL_KeyboardEvent& k);
+  void HandleFinger(const SDL_TouchFingerEvent& f);
+  // The AR view's part of the window (window pixels) and the app screen in it.
+  WindowRect View() const;
+  ScreenFit Fit() const;
+  ScreenPoint ToScreen(float x, float y) const { return WindowToScreen(Fit(), {x, y}); }
+  bool OverPanel(float x) const { return panel_ && x < kPanelWidth; }
+  void Render(PanelModel& panel, bool capture, std::ostream& err);
+  void Capture(int width, int height, std::ostream& err);
+
+  World& world_;
+  const PlayOptions& options_;
+  Window* window_ = nullptr;
+  TraceTail tail_;
+  SimulatedGem gem_;
+  bool panel_ = true;
+  bool leftDown_ = false, rightDown_ = false;
+  bool minimizedPause_ = false;
+  bool quit_ = false;
+  std::map<SDL_FingerID, int> fingers_;  // finger → app pointer index
+  FrameDrawer* drawer_ = nullptr;  // while Run runs
+};
+
+WindowRect Session::View() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->window, &w, &h);
+  float left = panel_ ? std::min<float>(kPanelWidth, static_cast<float>(w)) : 0;
+  return {left, 0, static_cast<float>(w) - left, static_cast<float>(h)};
+}
+
+ScreenFit Session::Fit() const {
+  const auto& o = world_.options();
+  return FitScreen(View(), {static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)});
+}
+
+void Session::Pointer(PointerPhase phase, Vec2 screen, int pointer) {
+  Vec2 at = ScreenToWindow(Fit(), screen);
+  SDL_Event e{};
+  Uint32 id = SDL_GetWindowID(window_->window);
+  if (pointer == 0) {
+    if (phase == Move) {
+      e.type = SDL_MOUSEMOTION;
+      e.motion = SDL_MouseMotionEvent{SDL_MOUSEMOTION, SDL_GetTicks(), id, 0, SDL_BUTTON_LMASK,
+                                      static_cast<Sint32>(at.x), static_cast<Sint32>(at.y), 0, 0};
+    } else {
+      e.type = phase == Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.type = e.type;
+      e.button.windowID = id;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = phase == Down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = static_cast<Sint32>(at.x);
+      e.button.y = static_cast<Sint32>(at.y);
+    }
+  } else {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_->window, &w, &h);
+    e.type = phase == Down ? SDL_FINGERDOWN : phase == Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.type = e.type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = pointer;
+    e.tfinger.x = at.x / static_cast<float>(std::max(1, w));
+    e.tfinger.y = at.y / static_cast<float>(std::max(1, h));
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = id;
+  }
+  SDL_PushEvent(&e);
+}
+
+void Session::Wheel(float delta) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(window_->window);
+  e.wheel.y = static_cast<Sint32>(delta);
+  e.wheel.preciseY = delta;
+  SDL_PushEvent(&e);
+}
+
+void Session::Key(KeyCode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.type = e.type;
+  e.key.windowID = SDL_GetWindowID(window_->window);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = SdlKeyFor(key);
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  SDL_PushEvent(&e);
+}
+
+void Session::HandleKey(const SDL_KeyboardEvent& k) {
+  bool down = k.type == SDL_KEYDOWN;
+  if (down && k.keysym.sym == SDLK_q && (k.keysym.mod & KMOD_CTRL)) {
+    quit_ = true;
+    return;
+  }
+  if (ImGui::GetIO().WantTextInput) return;
+  if (auto player = PlayerKeyFor(k.keysym.sym)) {
+    if (!down || k.repeat) return;
+    switch (player->command) {
+      case PlayerKey::TogglePanel: panel_ = !panel_; break;
+      case PlayerKey::ToggleGem: gem_.ToggleTracked(); break;
+      case PlayerKey::GemStatus: gem_.SetStatus(player->status); break;
+    }
+    return;
+  }
+  KeyCode code = AppKeyFor(k.keysym.sym);
+  if (code != KeyCode::None && !k.repeat) world_.input().QueueKey(code, down);
+}
+
+void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_->window, &w, &h);
+  float x = f.x * static_cast<float>(w), y = f.y * static_cast<float>(h);
+  ScreenPoint p = ToScreen(x, y);
+  Input& in = world_.input();
+  auto it = fingers_.find(f.fingerId);
+  if (f.type == SDL_FINGERDOWN) {
+    if (it != fingers_.end() || OverPanel(x) || !p.inside) return;
+    // The lowest pointer index not held by the mouse or another finger.
+    int pointer = leftDown_ ? 1 : 0;
+    for (bool taken = true; taken;) {
+      taken = false;
+      for (auto& [id, used] : fingers_)
+        if (used == pointer) {
+          taken = true;
+          ++pointer;
+        }
+    }
+    fingers_[f.fingerId] = pointer;
+    in.QueuePress(p.position, pointer);
+  } else if (it != fingers_.end()) {
+    if (f.type == SDL_FINGERMOTION) {
+      in.QueueMove(p.position, it->second);
+    } else {
+      in.QueueRelease(p.position, it->second);
+      fingers_.erase(it);
+    }
+  }
+}
+
+void Session::Handle(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  Input& in = world_.input();
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      // A minimised window is the app sent to the background.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !world_.device().paused()) {
+        world_.device().SetPaused(true);
+        minimizedPause_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimizedPause_) {
+        world_.device().SetPaused(false);
+        minimizedPause_ = false;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(e.key); break;
+    case SDL_MOUSEBUTTONDOWN: {
+      // Real touches also arrive as mouse events; they are handled as fingers.
+      if (e.button.which == SDL_TOUCH_MOUSEID || OverPanel(static_cast<float>(e.button.x))) break;
+      ScreenPoint p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT && p.inside && !leftDown_) {
+        leftDown_ = true;
+        in.QueuePress(p.position, 0);
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        rightDown_ = true;
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
+        leftDown_ = false;
+        in.QueueRelease(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)).position, 0);
+      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+        rightDown_ = false;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (leftDown_) in.QueueMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)).position, 0);
+      if (rightDown_)
+        gem_.Turn(static_cast<float>(e.motion.xrel) * kTurnPerPixel, static_cast<float>(e.motion.yrel) * kTurnPerPixel);
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      if (ImGui::GetIO().WantCaptureMouse) break;  // the panel scrolls
+      float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+      // The wheel moves the phone; with Ctrl it is the app's scroll wheel.
+      if (SDL_GetModState() & KMOD_CTRL) in.QueueWheel(steps);
+      else gem_.Zoom(steps);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: HandleFinger(e.tfinger); break;
+    default: break;
+  }
+}
+
+void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
+  int w = 0, h = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_->window, &w, &h);
+  SDL_GL_GetDrawableSize(window_->window, &dw, &dh);
+  float sx = w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1;
+  float sy = h > 0 ? static_cast<float>(dh) / static_cast<float>(h) : 1;
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (panel_) DrawPanel(panel, static_cast<float>(h));
+  ImGui::Render();
+
+  glViewport(0, 0, dw, dh);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.08f, 0.08f, 0.09f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The AR view, in GL's pixels (origin bottom-left): the drawer fits the app
+  // screen into it the way Fit() does for the pointer.
+  WindowRect view = View();
+  int vx = static_cast<int>(view.x * sx), vy = static_cast<int>((static_cast<float>(h) - view.y - view.height) * sy);
+  int vw = static_cast<int>(view.width * sx), vh = static_cast<int>(view.height * sy);
+  if (vw > 0 && vh > 0) drawer_->Draw(world_, vx, vy, vw, vh);
+  glViewport(0, 0, dw, dh);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (capture) Capture(dw, dh, err);
+  SDL_GL_SwapWindow(window_->window);
+}
+
+void Session::Capture(int width, int height, std::ostream& err) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL's rows start at the bottom; a picture's at the top.
+  p.rgba.resize(rows.size());
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &p.rgba[static_cast<size_t>(y) * row]);
+  std::string error;
+  if (!WritePng(options_.screenshot, p, error)) err << "gemar play: " << error << '\n';
+}
+
+void Session::Listen(std::ostream& out) {
+  world_.trace().SetSink([this, &out](const TraceEvent& e) {
+    tail_.Add(e);
+    if (options_.trace) out << FormatText(e) << '\n';
+    // A new scene's markers have heard nothing: tell them where the gem is.
+    if (e.kind == "scene") gem_.MarkChanged();
+  });
+}
+
+int Session::Run(Window& window, std::optional<ScriptDriver>& script, bool permissionAnswer, std::ostream& out,
+                 std::ostream& err) {
+  window_ = &window;
+  DrawOptions drawOptions;
+  drawOptions.assetsDir = options_.assetsDir;
+  // Made and dropped here, while the window's GL context is current.
+  FrameDrawer drawer(drawOptions);
+  drawer_ = &drawer;
+  if (!drawer_->problem().empty()) err << "gemar play: " << drawer_->problem() << '\n';
+  AudioOut audio;
+  SoundSync sound(options_.assetsDir);
+  PanelModel panel{world_, gem_, tail_, permissionAnswer, ""};
+  if (!audio.ok()) err << audio.error() << " (the app runs without sound)\n";
+
+  bool scripted = script.has_value();
+  int64_t frames = 0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  double dt = kMinFrameSeconds;
+  while (!quit_) {
+    if (scripted) scripted = script->Tick(world_, *this);
+    for (SDL_Event e; SDL_PollEvent(&e);) Handle(e);
+    if (quit_) break;
+    gem_.QueueIfChanged(world_.tracker());
+    world_.Frame(static_cast<float>(dt));
+    size_t voices = 0;
+    audio.WithMixer([&](Mixer& m) {
+      sound.Update(world_, m);
+      voices = m.voiceCount();
+    });
+    for (auto& problem : sound.TakeProblems()) err << problem << '\n';
+    panel.sound = audio.ok() ? fmt::format("Sound: {} playing", voices) : audio.error();
+    ++frames;
+    bool finalFrame = options_.frames > 0 && frames >= options_.frames;
+    Render(panel, finalFrame && !options_.screenshot.empty(), err);
+    if (finalFrame) break;
+
+    // Real time, at most 60 frames a second when the display does not pace the swap.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
+    if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000));
+    Uint64 now = SDL_GetPerformanceCounter();
+    dt = std::min(static_cast<double>(now - last) / ticks, kMaxFrameSeconds);
+    last = now;
+  }
+  if (options_.trace) {
+    // Where the player ended, for whoever reads the trace (the smoke test).
+    out << fmt::format("player frames={} scene=\"{}\" gem={} panel={}", frames, world_.scenes().GetActiveScene().name,
+                       EnumNames<TrackingStatus>::names[static_cast<int>(gem_.status())].second, panel_ ? "shown" : "hidden");
+    for (ImageTarget* t : world_.FindObjectsOfType<ImageTarget>(true))
+      out << fmt::format(" {}={}", t->gameObject().Path(), EnumNames<TrackingStatus>::names[static_cast<int>(t->status())].second);
+    out << '\n';
+  }
+  out.flush();
+  if (script && !script->problems().empty()) {
+    for (auto& p : script->problems()) err << p << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// Log lines of a failed start, so that the message says what is wrong.
+std::string LogLines(const World& world) {
+  std::string text;
+  for (auto& e : world.trace().events())
+    if (e.kind == "log") text += "  " + e.Get("text") + "\n";
+  return text;
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  std::optional<ScriptDriver> driver;
+  std::optional<Scenario> script;
+  if (!options.script.empty()) {
+    std::vector<std::string> errors;
+    script = LoadPlayerScript(options.script, errors);
+    if (!script) {
+      for (auto& e : errors) err << e << '\n';
+      return 2;
+    }
+  }
+  WorldOptions wo;
+  wo.scenesDir = script && !script->header.scenesDir.empty() ? script->header.scenesDir : options.scenesDir;
+  wo.assetsDir = options.assetsDir;
+  wo.headless = false;  // web links open in the system browser
+  if (script) {
+    wo.screenWidth = script->header.screenWidth;
+    wo.screenHeight = script->header.screenHeight;
+  }
+  World world(AppRegistry(), wo);
+  Random::InitState(script ? script->header.seed : 1);
+  bool permissionAnswer = true;
+  if (script) {
+    const ScenarioHeader& h = script->header;
+    world.device().SetPermissionGranted(h.permission == Permission::Granted);
+    permissionAnswer = h.permission != Permission::Denied;
+    for (auto& [name, on] : h.tracker) world.cameraDevice().SetCapability(name, on);
+  }
+  world.device().SetPermissionAnswer(permissionAnswer);
+
+  std::string error;
+  if (!world.scenes().ReadBuildList(error)) {
+    err << "gemar play: " << error << '\n';
+    return 2;
+  }
+  int start = 0;
+  if (!options.scene.empty()) {
+    start = ResolveStartScene(world.scenes(), options.scene, error);
+  } else if (script) {
+    const ScenarioHeader& h = script->header;
+    start = ResolveStartScene(world.scenes(), h.startByIndex ? std::to_string(h.startIndex) : h.startName, error);
+  }
+  if (start < 0) {
+    err << "gemar play: " << error << '\n';
+    return 2;
+  }
+  Session session(world, options);
+  session.Listen(out);
+  if (!world.scenes().LoadNow(start)) {
+    world.trace().SetSink(nullptr);
+    err << fmt::format("gemar play: the scene \"{}\" did not load:\n{}", world.scenes().buildList()[static_cast<size_t>(start)],
+                       LogLines(world));
+    return 2;
+  }
+  if (!HasDisplay()) {
+    world.trace().SetSink(nullptr);
+    err << "gemar play: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); gemar run plays scenarios "
+           "headless\n";
+    return 2;
+  }
+  int status = 2;
+  {
+    Window window;
+    if (!window.Open(error)) {
+      err << "gemar play: " << error << '\n';
+    } else {
+      if (script) driver.emplace(std::move(*script));
+      try {
+        status = session.Run(window, driver, permissionAnswer, out, err);
+      } catch (const std::exception& e) {
+        err << "gemar play: stopped: " << e.what() << '\n';
+        status = 1;
+      }
+    }
+  }
+  world.trace().SetSink(nullptr);
+  return status;
+}
+
+}  // namespace gemar

@@ -1,0 +1,31 @@
+#include "platform/render/line_renderer.h"
+
+#include "platform/reflect/bind.h"
+
+namespace gemar {
+
+void LineRenderer::SetPosition(int index, Vec3 position) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1, position);
+  positions[static_cast<size_t>(index)] = position;
+}
+
+std::vector<Vec3> LineRenderer::WorldPositions() const {
+  if (useWorldSpace) return positions;
+  std::vector<Vec3> out;
+  out.reserve(positions.size());
+  for (Vec3 p : positions) out.push_back(transform().TransformPoint(p));
+  return out;
+}
+
+void LineRenderer::Bind(TypeBuilder<LineRenderer>& t) {
+  t.Base<Renderer>()
+      .Field("positions", &LineRenderer::positions)
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor)
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+}
+
+}  // namespace gemar

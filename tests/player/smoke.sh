@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The player's smoke run: the start-up errors (no display, an unknown scene, a
+# script with steps a window cannot play, no OpenGL 3.3) exit 2 with a message; then, under
+# Xvfb, a few hundred frames of scripted input must reach the app (its trace
+# shows the torch and the scenes clicked to) and the player exits cleanly.
+# Exit 77 (skipped) when xvfb-run is missing.
+set -u
+gemar="$1"
+fail() { echo "FAIL: $*"; exit 1; }
+
+expect_start_error() {  # expected message, then the command
+  local message="$1"; shift
+  local out rc
+  out=$("$@" 2>&1); rc=$?
+  [ "$rc" -eq 2 ] || fail "$* exited $rc, not 2: $out"
+  grep -qF -- "$message" <<<"$out" || fail "$* said \"$out\", not \"$message\""
+}
+
+expect_start_error "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$gemar" play
+expect_start_error "is not a scene of the build list" "$gemar" play "No Such Scene"
+bad=$(mktemp --suffix=.yaml)
+trap 'rm -f "$bad"' EXIT
+printf 'steps:\n  - expect: {scene: "00 - Home 1"}\n' >"$bad"
+expect_start_error "$bad:2: expect: the player plays input steps only" "$gemar" play --script "$bad"
+
+if ! command -v xvfb-run >/dev/null; then
+  echo "SKIP: xvfb-run is not installed (scripts/setup.sh installs it); the windowed run was not tried"
+  exit 77
+fi
+
+# Under AddressSanitizer, Mesa's software driver is kept loaded for the whole
+# run: it is unloaded when the window closes, and LeakSanitizer (checking at
+# exit) could then no longer name it, so tests/lsan.supp could not match it.
+xrun=(xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy)
+asan=$(ldd "$gemar" | awk '/libasan/ {print $3}')
+if [ -n "$asan" ]; then
+  keep="$asan"
+  for driver in /usr/lib/*/dri/swrast_dri.so; do [ -e "$driver" ] && keep="$keep $driver"; done
+  xrun+=(LD_PRELOAD="$keep")
+fi
+
+# A display whose OpenGL stops short of 3.3 (Mesa told to offer 3.1).
+expect_start_error "no OpenGL 3.3 core context" "${xrun[@]}" MESA_GL_VERSION_OVERRIDE=3.1 "$gemar" play --frames 3
+
+out=$("${xrun[@]}" "$gemar" play --frames 240 --script tests/player/smoke.yaml --trace 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the windowed run exited $rc: $out"
+for want in 'scene index=10 path="Scenes/Sensations/Monarch/01 - ARMonarch"' \
+            'pause paused=true' 'pause paused=false' 'torch on=true' \
+            'scene index=0 path="Scenes/GlobalHome/00 - Home 1"' \
+            'scene index=33 path="Scenes/GlobalHome/03 - GamesHomeNew"' \
+            'player frames=240 scene="03 - GamesHomeNew" gem=extended_tracked panel=hidden'; do
+  grep -qF -- "$want" <<<"$out" || fail "the trace lacks: $want
+$out"
+done
+echo "player smoke run: 1 passed, 0 failed"
