@@ -3,6 +3,7 @@
 #include "ar/register.h"
 #include "games/scoring/register.h"
 #include "platform/run/register.h"
+#include "sensations/register.h"
 #include "shell/register.h"
 
 namespace gemar {
@@ -12,6 +13,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterScoring(registry);
   RegisterShell(registry);
   RegisterAr(registry);
+  RegisterSensations(registry);
 }
 
 const TypeRegistry& AppRegistry() {

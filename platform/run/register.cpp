@@ -1,5 +1,6 @@
 #include "platform/run/register.h"
 
+#include "platform/anim/animator.h"
 #include "platform/ar/image_target.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -24,6 +25,7 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<TextMesh>("TextMesh");
   r.Add<Projector>("Projector");
   r.Add<AudioSource>("AudioSource");
+  r.Add<Animator>("Animator");
   r.Add<Collider>("Collider");
   r.Add<BoxCollider>("BoxCollider");
   r.Add<SphereCollider>("SphereCollider");

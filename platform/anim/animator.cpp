@@ -1,0 +1,447 @@
+#include "platform/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "platform/anim/state_behaviour.h"
+#include "platform/reflect/bind.h"
+#include "platform/run/world.h"
+
+namespace gemar {
+
+namespace {
+
+constexpr int kMaxLoopsPerFrame = 1000;  // a huge frame on a tiny looping clip fires at most this many rounds
+
+const char* TypeName(ParameterType t) {
+  switch (t) {
+    case ParameterType::Bool: return "a bool";
+    case ParameterType::Trigger: return "a trigger";
+    case ParameterType::Float: return "a float";
+    case ParameterType::Int: return "an int";
+  }
+  return "?";
+}
+
+// An event's argument as a by-name call argument: bool, whole number, number or text.
+Value EventArg(const YAML::Node& n) {
+  if (!n || n.IsNull() || !n.IsScalar()) return {};
+  const std::string& s = n.Scalar();
+  if (s == "true" || s == "false") return s == "true";
+  try {
+    size_t used = 0;
+    int i = std::stoi(s, &used);
+    if (used == s.size()) return i;
+  } catch (const std::exception&) {
+  }
+  try {
+    size_t used = 0;
+    float f = std::stof(s, &used);
+    if (used == s.size()) return f;
+  } catch (const std::exception&) {
+  }
+  return s;
+}
+
+// The animators of one world, advanced in the world's animation phase in the order they woke.
+// The phase hook owns the list; the world keeps the hook for its lifetime, so a weak entry
+// here expires with its world (and a new world at the same address gets a new list).
+struct AnimatorSystem {
+  World* world = nullptr;
+  std::vector<Animator*> animators;
+  bool holes = false;
+
+  void Run() {
+    float dt = world->time().deltaTime;
+    // An event or state behaviour may wake new animators (they join the list) or destroy
+    // some (their entries become null).
+    for (size_t i = 0; i < animators.size(); ++i) {
+      Animator* a = animators[i];
+      if (a && a->started() && !a->destroyed() && a->isActiveAndEnabled()) a->Advance(dt);
+    }
+    if (holes) {
+      std::erase(animators, nullptr);
+      holes = false;
+    }
+  }
+};
+
+std::map<World*, std::weak_ptr<AnimatorSystem>>& Systems() {
+  static std::map<World*, std::weak_ptr<AnimatorSystem>> systems;
+  return systems;
+}
+
+AnimatorSystem& SystemOf(World& world) {
+  auto& systems = Systems();
+  std::erase_if(systems, [](auto& e) { return e.second.expired(); });
+  if (auto it = systems.find(&world); it != systems.end()) return *it->second.lock();
+  auto system = std::make_shared<AnimatorSystem>();
+  system->world = &world;
+  world.AddPhaseHook(Phase::Animators, [system] { system->Run(); });
+  systems[&world] = system;
+  return *system;
+}
+
+// Reads a state behaviour's fields when an animator creates its instance: references
+// resolve against the animator's scene, problems go to the log (once per animator).
+class InstanceContext : public LoadContext {
+ public:
+  InstanceContext(World& world, std::function<void(const std::string&)> report)
+      : world_(world), report_(std::move(report)) {}
+  void Error(const YAML::Node& at, const std::string& message) override {
+    report_(":" + std::to_string(at.Mark().line + 1) + ": " + message);
+  }
+  void Defer(std::function<void()> fn) override { deferred_.push_back(std::move(fn)); }
+  GameObject* FindObject(const std::string& path) override { return world_.Find(path, true); }
+  GameObject* FindTemplate(const std::string& name) override {
+    for (auto& t : world_.templates())
+      if (t->alive() && !t->transform().parent() && t->name == name) return t.get();
+    return nullptr;
+  }
+  std::string Asset(const YAML::Node& at, const std::string& relative) override {
+    std::string full = (std::filesystem::path(world_.options().assetsDir) / relative).string();
+    if (std::filesystem::exists(full)) return full;
+    Error(at, "no asset \"" + relative + "\"");
+    return "";
+  }
+  World& world() override { return world_; }
+  void RunDeferred() {
+    for (auto& fn : deferred_) fn();
+    deferred_.clear();
+  }
+
+ private:
+  World& world_;
+  std::function<void(const std::string&)> report_;
+  std::vector<std::function<void()>> deferred_;
+};
+
+}  // namespace
+
+void Animator::LogOnce(const std::string& line) const {
+  if (std::find(logged_.begin(), logged_.end(), line) != logged_.end()) return;
+  logged_.push_back(line);
+  world().log().Write(line);
+}
+
+bool Animator::Running() const { return !destroyed() && isActiveAndEnabled(); }
+
+bool Animator::Ready() {
+  if (!controller) return false;
+  if (started_ == controller) return true;
+  // A controller swapped from inside this animator's own step takes effect after the step,
+  // which still holds references into the layers it is running.
+  if (advancing_ && started_) return true;
+  // First use (or a new controller): every layer enters its default state.
+  started_ = controller;
+  const AnimatorController& c = *controller;
+  values_.clear();
+  for (auto& p : c.parameters) values_.push_back(p.defaultValue);
+  layers_.clear();
+  layers_.resize(c.layers.size());
+  states.assign(c.layers.size(), "");
+  InstanceContext ctx(world(), [this, &c](const std::string& what) {
+    LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
+  });
+  for (size_t l = 0; l < c.layers.size(); ++l) {
+    LayerRun& run = layers_[l];
+    for (auto& st : c.layers[l].states) {
+      run.behaviours.emplace_back();
+      for (auto& spec : st.behaviours)
+        if (const StateBehaviourType* type = StateBehaviourRegistry::Get().Find(spec.type))
+          run.behaviours.back().push_back(type->Make(spec.fields, ctx));
+    }
+  }
+  ctx.RunDeferred();
+  for (size_t l = 0; l < c.layers.size(); ++l) {
+    LayerRun& run = layers_[l];
+    run.state = c.layers[l].defaultIndex;
+    states[l] = c.layers[l].states[run.state].name;
+    Trace(static_cast<int>(l));
+  }
+  state = states.empty() ? "" : states.front();
+  return true;
+}
+
+void Animator::Awake() {
+  Ready();
+  SystemOf(world()).animators.push_back(this);
+}
+
+void Animator::OnDestroy() {
+  AnimatorSystem& system = SystemOf(world());
+  for (auto& a : system.animators)
+    if (a == this) {
+      a = nullptr;
+      system.holes = true;
+    }
+}
+
+void Animator::Trace(int layer) {
+  world().trace().Add("anim", {{"object", gameObject().Path()},
+                               {"layer", static_cast<int64_t>(layer)},
+                               {"state", states[layer]}});
+}
+
+void Animator::Switch(int layer, int to, float normalizedTime) {
+  LayerRun& run = layers_[layer];
+  const AnimatorLayer& def = started_->layers[layer];
+  if (run.entered && Running() && !def.states[run.state].behaviours.empty()) {
+    run.entered = false;
+    int from = run.state;
+    for (auto& b : run.behaviours[from]) {
+      b->OnStateExit(*this, layer);
+      if (destroyed()) return;
+    }
+  }
+  run.entered = false;
+  run.state = to;
+  run.time = std::max(0.0f, normalizedTime);
+  run.fresh = true;
+  ++run.generation;
+  states[layer] = def.states[to].name;
+  if (layer == 0) state = states[0];
+  Trace(layer);
+}
+
+// Returns whether a state behaviour was called.
+bool Animator::Enter(int layer) {
+  LayerRun& run = layers_[layer];
+  if (run.entered) return false;
+  run.entered = true;
+  if (started_->layers[layer].states[run.state].behaviours.empty()) return false;
+  unsigned generation = run.generation;
+  for (auto& b : run.behaviours[run.state]) {
+    b->OnStateEnter(*this, layer);
+    if (!Running() || run.generation != generation) break;
+  }
+  return true;
+}
+
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+  if (!Ready()) return;
+  const AnimatorController& c = *started_;
+  int found = -1, index = -1;
+  if (layer >= 0) {
+    if (layer < static_cast<int>(c.layers.size()) && (index = c.layers[layer].FindState(stateName)) >= 0) found = layer;
+  } else {
+    for (size_t l = 0; l < c.layers.size() && found < 0; ++l)
+      if ((index = c.layers[l].FindState(stateName)) >= 0) found = static_cast<int>(l);
+  }
+  if (found < 0) {
+    if (layer >= 0)
+      LogOnce("Animator on \"" + gameObject().Path() + "\": no state \"" + stateName + "\" on layer " +
+              std::to_string(layer));
+    else
+      LogOnce("Animator on \"" + gameObject().Path() + "\": no state \"" + stateName + "\"");
+    return;
+  }
+  Switch(found, index, normalizedTime);
+}
+
+void Animator::Advance(float deltaTime) {
+  if (!Running() || !Ready() || advancing_) return;
+  advancing_ = true;
+  for (size_t l = 0; l < layers_.size(); ++l)
+    if (AdvanceLayer(static_cast<int>(l), deltaTime) && !Running()) break;
+  advancing_ = false;
+}
+
+// Returns whether anything outside the animator was called (events, state behaviours,
+// transitions): only then can the animator have been switched off or destroyed meanwhile.
+bool Animator::AdvanceLayer(int layer, float deltaTime) {
+  LayerRun& run = layers_[layer];
+  bool called = Enter(layer);
+  if (called && !Running()) return true;
+  unsigned generation = run.generation;
+  const AnimatorState& st = started_->layers[layer].states[run.state];
+  const AnimationClip* clip = st.clipIndex >= 0 ? &started_->clips[st.clipIndex] : nullptr;
+  float length = clip ? clip->length : 1;  // a state without a clip counts one second per round
+  float from = run.time;
+  float to = from + deltaTime * speed * st.speed / length;
+  run.time = to;
+  if (clip && to > from) {
+    if (!clip->events.empty() && FireEvents(layer, from, to, run.fresh)) {
+      called = true;
+      if (!Running() || run.generation != generation) return true;
+    }
+    run.fresh = false;
+  }
+  if (!st.behaviours.empty()) {
+    called = true;
+    for (auto& b : run.behaviours[run.state]) {
+      b->OnStateUpdate(*this, layer);
+      if (!Running() || run.generation != generation) return true;
+    }
+  }
+  if (TakeTransition(layer)) {
+    called = true;
+    if (Running()) Enter(layer);
+  }
+  return called;
+}
+
+// Returns whether an event fired.
+bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
+  LayerRun& run = layers_[layer];
+  const AnimatorState& st = started_->layers[layer].states[run.state];
+  const AnimationClip& clip = started_->clips[st.clipIndex];
+  unsigned generation = run.generation;
+  bool fired = false;
+  int first = 0, last = 0;
+  if (clip.loop) {
+    first = static_cast<int>(std::floor(from));
+    last = std::min(static_cast<int>(std::floor(to)), first + kMaxLoopsPerFrame);
+  }
+  for (int round = first; round <= last; ++round) {
+    for (const AnimationEvent& e : clip.events) {
+      float at = round + e.time / clip.length;
+      bool crossed = (includeFrom ? at >= from : at > from) && at <= to;
+      if (!crossed) continue;
+      fired = true;
+      gameObject().SendMessage(e.call, EventArg(e.arg));
+      if (!Running() || run.generation != generation) return true;
+    }
+  }
+  return fired;
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+  float v = values_[c.parameterIndex];
+  switch (c.mode) {
+    case ConditionMode::If: return v != 0;
+    case ConditionMode::IfNot: return v == 0;
+    case ConditionMode::Greater: return v > c.value;
+    case ConditionMode::Less: return v < c.value;
+    case ConditionMode::Equals: return v == c.value;
+    case ConditionMode::NotEqual: return v != c.value;
+  }
+  return false;
+}
+
+// Transitions from any state are looked at first, then those from the current state, each
+// in file order; the first that holds is taken, and a layer takes at most one per frame.
+// A transition from any state never re-enters the state the layer is already in.
+bool Animator::TakeTransition(int layer) {
+  LayerRun& run = layers_[layer];
+  const AnimatorLayer& def = started_->layers[layer];
+  for (int index : def.candidates[run.state]) {
+    const AnimatorTransition& t = def.transitions[index];
+    if (t.hasExitTime && run.time < t.exitTime) continue;
+    bool holds = true;
+    for (auto& c : t.conditions) holds = holds && Holds(c);
+    if (!holds) continue;
+    for (auto& c : t.conditions)
+      if (started_->parameters[c.parameterIndex].type == ParameterType::Trigger && values_[c.parameterIndex] != 0)
+        SetValue(c.parameterIndex, 0);
+    Switch(layer, t.toIndex, 0);
+    return true;
+  }
+  return false;
+}
+
+int Animator::ParameterConst(const std::string& name, ParameterType type) const {
+  if (!controller) return -1;
+  const AnimatorController& c = started_ ? *started_ : *controller;
+  int index = c.FindParameter(name);
+  if (index < 0) {
+    LogOnce("Animator on \"" + gameObject().Path() + "\": no parameter \"" + name + "\"");
+    return -1;
+  }
+  ParameterType actual = c.parameters[index].type;
+  if (actual != type) {
+    LogOnce("Animator on \"" + gameObject().Path() + "\": parameter \"" + name + "\" is " + TypeName(actual) +
+            ", not " + TypeName(type));
+    return -1;
+  }
+  return index;
+}
+
+int Animator::Parameter(const std::string& name, ParameterType type) {
+  if (!Ready()) return -1;
+  return ParameterConst(name, type);
+}
+
+void Animator::SetValue(int index, float value) {
+  values_[index] = value;
+  const AnimatorParameter& p = started_->parameters[index];
+  std::string text;
+  switch (p.type) {
+    case ParameterType::Bool:
+    case ParameterType::Trigger: text = value != 0 ? "true" : "false"; break;
+    case ParameterType::Int: text = std::to_string(static_cast<int>(value)); break;
+    case ParameterType::Float: text = fmt::format("{}", value); break;
+  }
+  world().trace().Add("anim", {{"object", gameObject().Path()}, {"parameter", p.name}, {"value", text}});
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+  if (int i = Parameter(name, ParameterType::Bool); i >= 0) SetValue(i, value ? 1 : 0);
+}
+void Animator::SetTrigger(const std::string& name) {
+  if (int i = Parameter(name, ParameterType::Trigger); i >= 0) SetValue(i, 1);
+}
+void Animator::ResetTrigger(const std::string& name) {
+  if (int i = Parameter(name, ParameterType::Trigger); i >= 0) SetValue(i, 0);
+}
+void Animator::SetFloat(const std::string& name, float value) {
+  if (int i = Parameter(name, ParameterType::Float); i >= 0) SetValue(i, value);
+}
+void Animator::SetInteger(const std::string& name, int value) {
+  if (int i = Parameter(name, ParameterType::Int); i >= 0) SetValue(i, static_cast<float>(value));
+}
+
+// Reads go through the started layers; an animator read before it woke starts first.
+bool Animator::GetBool(const std::string& name) const {
+  if (!const_cast<Animator*>(this)->Ready()) return false;
+  int i = ParameterConst(name, ParameterType::Bool);
+  return i >= 0 && values_[i] != 0;
+}
+float Animator::GetFloat(const std::string& name) const {
+  if (!const_cast<Animator*>(this)->Ready()) return 0;
+  int i = ParameterConst(name, ParameterType::Float);
+  return i >= 0 ? values_[i] : 0;
+}
+int Animator::GetInteger(const std::string& name) const {
+  if (!const_cast<Animator*>(this)->Ready()) return 0;
+  int i = ParameterConst(name, ParameterType::Int);
+  return i >= 0 ? static_cast<int>(values_[i]) : 0;
+}
+
+const std::vector<AnimationClip>& Animator::animationClips() const {
+  static const std::vector<AnimationClip> none;
+  return controller ? controller->clips : none;
+}
+
+int Animator::layerCount() const { return controller ? static_cast<int>(controller->layers.size()) : 0; }
+
+std::vector<const AnimationClip*> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+  const AnimatorState& st = started_->layers[layer].states[layers_[layer].state];
+  if (st.clipIndex < 0) return {};
+  return {&started_->clips[st.clipIndex]};
+}
+
+std::string Animator::CurrentStateName(int layer) const {
+  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= static_cast<int>(layers_.size())) return "";
+  return states[layer];
+}
+
+float Animator::CurrentNormalizedTime(int layer) const {
+  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
+  return layers_[layer].time;
+}
+
+void Animator::Bind(TypeBuilder<Animator>& t) {
+  t.Field("controller", &Animator::controller)
+      .Field("speed", &Animator::speed)
+      .State("state", &Animator::state)
+      .State("states", &Animator::states)
+      .Op("Play", &Animator::PlayState)
+      .Op("SetTrigger", &Animator::SetTrigger)
+      .Op("ResetTrigger", &Animator::ResetTrigger);
+}
+
+}  // namespace gemar

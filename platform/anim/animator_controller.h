@@ -1,0 +1,116 @@
+// Controller assets: what an Animator runs. Loaded once per file and shared by every
+// animator that names it; immutable after loading. The file format is documented in
+// docs/animation-format.md.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "platform/reflect/codec.h"
+
+namespace gemar {
+
+class World;
+
+enum class ParameterType { Bool, Trigger, Float, Int };
+
+struct AnimatorParameter {
+  std::string name;
+  ParameterType type = ParameterType::Bool;
+  float defaultValue = 0;  // bools and triggers: 0 or 1
+};
+
+struct AnimationEvent {
+  float time = 0;         // seconds into the clip
+  std::string call;       // an operation of any component of the animator's object
+  YAML::Node arg;         // optional argument (null when absent)
+  int line = 0;           // where the event is written in the controller file
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;  // seconds
+  bool loop = false;
+  std::vector<AnimationEvent> events;
+};
+
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+  std::string parameter;
+  ConditionMode mode = ConditionMode::If;
+  float value = 0;
+  int parameterIndex = -1;  // into AnimatorController::parameters, resolved at load
+};
+
+struct AnimatorTransition {
+  std::string from;  // "" = from any state
+  std::string to;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1;  // normalised time of `from` at which the transition may fire
+  int fromIndex = -1;  // into the layer's states; -1 = from any state
+  int toIndex = -1;
+};
+
+struct StateBehaviourSpec {
+  std::string type;  // a registered state behaviour type
+  YAML::Node fields; // its field values, read when an animator creates its instance
+  int line = 0;      // where the entry is written in the controller file
+};
+
+struct AnimatorState {
+  std::string name;
+  std::string clip;  // "" = a state without a clip
+  float speed = 1;
+  std::vector<StateBehaviourSpec> behaviours;
+  int clipIndex = -1;  // into AnimatorController::clips; -1 without a clip
+};
+
+struct AnimatorLayer {
+  std::string name;
+  std::string defaultState;  // entered when the animator starts; the first state when unset
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> transitions;
+  int defaultIndex = 0;  // the default state's index into `states`
+  // Per state, the transitions that may leave it, as indices into `transitions`: those from
+  // any state first, then those from the state, each in file order.
+  std::vector<std::vector<int>> candidates;
+
+  int FindState(const std::string& stateName) const;  // -1 when absent
+};
+
+struct AnimatorController {
+  std::string name;  // file name without folder and extension
+  std::string path;  // relative to assets/
+  std::vector<AnimatorParameter> parameters;
+  std::vector<AnimationClip> clips;
+  std::vector<AnimatorLayer> layers;
+
+  const AnimationClip* FindClip(const std::string& clipName) const;
+  int FindParameter(const std::string& parameterName) const;  // -1 when absent
+
+  // Loads (and caches, per full path) a controller file. A malformed file gives nullptr with
+  // `error` set to "<relative>:<line>: what is wrong". `world`, when given, is what state
+  // behaviour fields that need one are checked against.
+  static std::shared_ptr<const AnimatorController> Load(const std::string& fullPath, const std::string& relative,
+                                                        std::string& error, World* world = nullptr);
+  // Reads a controller from text with the same checks as Load, without the cache.
+  static std::shared_ptr<const AnimatorController> Parse(const std::string& text, const std::string& relative,
+                                                         std::string& error);
+};
+using ControllerRef = std::shared_ptr<const AnimatorController>;
+
+// In a scene: {asset: "controllers/bee.yaml"}. A malformed controller is a load error of
+// the scene, naming the controller file and line.
+template <>
+struct Codec<ControllerRef> : PlainCodec<ControllerRef> {
+  static bool Read(const YAML::Node& n, ControllerRef& v, LoadContext& ctx);
+  static YAML::Node Write(const ControllerRef& v) { return v ? YAML::Node(v->path) : YAML::Node(YAML::NodeType::Null); }
+  static bool IsSet(const ControllerRef& v) { return v != nullptr; }
+};
+
+}  // namespace gemar
