@@ -31,7 +31,9 @@ TEST(PlayerKeys, PanelAndGemKeys) {
     auto k = PlayerKeyFor(c.key);
     ASSERT_TRUE(k) << SDL_GetKeyName(c.key);
     EXPECT_EQ(c.command, k->command) << SDL_GetKeyName(c.key);
-    if (c.command == PlayerKey::GemStatus) EXPECT_EQ(c.status, k->status) << SDL_GetKeyName(c.key);
+    if (c.command == PlayerKey::GemStatus) {
+      EXPECT_EQ(c.status, k->status) << SDL_GetKeyName(c.key);
+    }
   }
   for (SDL_Keycode other : {SDLK_0, SDLK_6, SDLK_ESCAPE, SDLK_F1, SDLK_a, SDLK_RETURN})
     EXPECT_FALSE(PlayerKeyFor(other)) << SDL_GetKeyName(other);

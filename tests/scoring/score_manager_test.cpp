@@ -65,7 +65,9 @@ TEST_P(Operations, ChangePointsOrLivesWithTheirFeedbackAndSound) {
   c.op(*g.manager);
 
   EXPECT_EQ(ScoreManager::score, c.score);
-  if (c.score != 0) EXPECT_EQ(g.score->text, std::to_string(c.score)) << "the score text follows every change";
+  if (c.score != 0) {
+    EXPECT_EQ(g.score->text, std::to_string(c.score)) << "the score text follows every change";
+  }
   EXPECT_EQ(g.added->text, c.addedText);
   if (*c.addedText) ExpectColor(g.added->color, c.addedColor);
   EXPECT_EQ(g.manager->livesCount, c.livesCount);
@@ -270,7 +272,7 @@ class LeaveKeys : public ::testing::TestWithParam<KeyCode> {};
 TEST_P(LeaveKeys, GoToBuildIndexZeroAtOnce) {
   ScoringWorld w;
   w.Open();
-  GameRig g = GameRig::Make(w);
+  GameRig::Make(w);
   w.Step();
   w.world.input().QueueKey(GetParam(), true);
   w.Step();

@@ -82,7 +82,9 @@ TEST_P(Advance, EveryTriggerMovesOneStep) {
     }
     EXPECT_EQ(s.idAtOnce, r.id()) << s.caption;
     EXPECT_EQ(s.state, r.anim->CurrentStateName(0)) << s.caption;
-    if (pulse) EXPECT_EQ(s.idAtOnce > 0, r.anim->GetBool("Next")) << s.caption << ": pulse raised, not for the first step";
+    if (pulse) {
+      EXPECT_EQ(s.idAtOnce > 0, r.anim->GetBool("Next")) << s.caption << ": pulse raised, not for the first step";
+    }
     r.w.Step();
     EXPECT_EQ(s.caption, r.btn.caption());
     EXPECT_EQ(s.idAtOnce % 3, r.id()) << s.caption;

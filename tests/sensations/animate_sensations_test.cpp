@@ -78,7 +78,9 @@ TEST_P(GenericCycle, PlaysTheClipsInTurn) {
     EXPECT_EQ(s.state, r.anim->CurrentStateName(0)) << "press " << i;
     EXPECT_EQ(s.state, r.btn.caption()) << "press " << i;
     EXPECT_EQ(s.counter, counter()) << "press " << i;
-    if (c.withInfo) EXPECT_EQ(s.text, r.current->text) << "press " << i;
+    if (c.withInfo) {
+      EXPECT_EQ(s.text, r.current->text) << "press " << i;
+    }
   }
 }
 

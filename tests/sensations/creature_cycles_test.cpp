@@ -118,7 +118,9 @@ TEST_P(CreatureCycle, EachPressRunsTheStepItsCaptionNames) {
     if (!p.active.empty()) {
       std::string now = r.active();
       for (size_t k = 0; k < p.active.size(); ++k)
-        if (p.active[k] != '-') EXPECT_EQ(p.active[k], now[k]) << "press " << i << ": object " << k << " of " << now;
+        if (p.active[k] != '-') {
+          EXPECT_EQ(p.active[k], now[k]) << "press " << i << ": object " << k << " of " << now;
+        }
     }
   }
   EXPECT_EQ("rest", idle->CurrentStateName(0)) << "only the model's Animator plays";
