@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
 
 #include "platform/anim/state_behaviour.h"
 #include "platform/reflect/bind.h"
@@ -46,15 +45,17 @@ Value EventArg(const YAML::Node& n) {
 }
 
 // The animators of one world, advanced in the world's animation phase in the order they woke.
-// The phase hook owns the list; the world keeps the hook for its lifetime, so a weak entry
-// here expires with its world (and a new world at the same address gets a new list).
 struct AnimatorSystem {
-  World* world = nullptr;
+  World& world;
   std::vector<Animator*> animators;
   bool holes = false;
 
+  explicit AnimatorSystem(World& w) : world(w) {
+    world.AddPhaseHook(Phase::Animators, [this] { Run(); });
+  }
+
   void Run() {
-    float dt = world->time().deltaTime;
+    float dt = world.time().deltaTime;
     // An event or state behaviour may wake new animators (they join the list) or destroy
     // some (their entries become null).
     for (size_t i = 0; i < animators.size(); ++i) {
@@ -68,21 +69,7 @@ struct AnimatorSystem {
   }
 };
 
-std::map<World*, std::weak_ptr<AnimatorSystem>>& Systems() {
-  static std::map<World*, std::weak_ptr<AnimatorSystem>> systems;
-  return systems;
-}
-
-AnimatorSystem& SystemOf(World& world) {
-  auto& systems = Systems();
-  std::erase_if(systems, [](auto& e) { return e.second.expired(); });
-  if (auto it = systems.find(&world); it != systems.end()) return *it->second.lock();
-  auto system = std::make_shared<AnimatorSystem>();
-  system->world = &world;
-  world.AddPhaseHook(Phase::Animators, [system] { system->Run(); });
-  systems[&world] = system;
-  return *system;
-}
+AnimatorSystem& SystemOf(World& world) { return world.System<AnimatorSystem>(); }
 
 // Reads a state behaviour's fields when an animator creates its instance: references
 // resolve against the animator's scene, problems go to the log (once per animator).

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -64,6 +66,14 @@ class World {
   // Runs one frame of `deltaTime` seconds (before time scale).
   void Frame(float deltaTime);
   void AddPhaseHook(Phase phase, std::function<void()> hook);
+  // An engine system that keeps state per world (the animators, the physics): one
+  // instance of T, made from this world on first use and kept for the world's life.
+  template <class T>
+  T& System() {
+    auto& slot = systems_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>(*this);
+    return *static_cast<T*>(slot.get());
+  }
 
   // Objects of the active scene. A new object is live at once.
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -135,6 +145,8 @@ class World {
   std::unique_ptr<CameraDevice> cameraDevice_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<SceneManager> scenes_;
+  // Declared before the objects so that it outlives them: their teardown may reach a system.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> systems_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, creation order
   std::vector<std::unique_ptr<GameObject>> templates_;  // models of the active scene
