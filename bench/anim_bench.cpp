@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "app/lib/registry.h"
+#include "bench/bench_support.h"
 #include "platform/anim/animator.h"
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"
@@ -18,22 +18,8 @@ namespace {
 
 constexpr int kObjects = 10000;
 
-class Ticker : public Behaviour {
- public:
-  int ticks = 0;
-  void Update() override { ++ticks; }
-  static void Bind(TypeBuilder<Ticker>& t) { t.Base<Behaviour>(); }
-};
-
-const TypeRegistry& BenchRegistry() {
-  static const TypeRegistry* registry = [] {
-    auto* r = new TypeRegistry();
-    RegisterAll(*r);
-    r->Add<Ticker>("AnimBenchTicker");
-    return r;
-  }();
-  return *registry;
-}
+using bench::BenchRegistry;
+using bench::Ticker;
 
 // Two layers; the base layer cycles idle -> walk -> idle on exit times (LENGTH is
 // the idle and walk clips' length) and has parameter transitions that are looked

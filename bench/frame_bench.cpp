@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "app/lib/registry.h"
+#include "bench/bench_support.h"
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"
 
@@ -15,22 +15,8 @@ namespace {
 
 constexpr int kBehaviours = 10000;
 
-class Ticker : public Behaviour {
- public:
-  int ticks = 0;
-  void Update() override { ++ticks; }
-  static void Bind(TypeBuilder<Ticker>& t) { t.Base<Behaviour>(); }
-};
-
-const TypeRegistry& BenchRegistry() {
-  static const TypeRegistry* registry = [] {
-    auto* r = new TypeRegistry();
-    RegisterAll(*r);
-    r->Add<Ticker>("Ticker");
-    return r;
-  }();
-  return *registry;
-}
+using bench::BenchRegistry;
+using bench::Ticker;
 
 void BM_FrameAgainstVirtualLoop(benchmark::State& state) {
   World world(BenchRegistry());
