@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "app/player/sound_sync.h"
 #include "platform/audio/audio_source.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "tests/support/probe.h"
 #include "tests/support/test_world.h"
+#include "tests/support/wav.h"
 
 namespace gemar::testing {
 namespace {
@@ -33,24 +33,7 @@ class Assets {
   ClipRef Clip(const std::string& name, float seconds, int16_t value) {
     std::string rel = "audio/" + name + ".wav";
     std::string file = (dir_ / rel).string();
-    const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(value));
-    out.close();
+    WriteWav(file, seconds, value);
     std::string error;
     ClipRef clip = AudioClip::Load(file, rel, error);
     EXPECT_TRUE(clip) << error;

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/audio/audio_source.h"
 #include "tests/support/test_world.h"
+#include "tests/support/wav.h"
 
 namespace gemar::testing {
 namespace {
@@ -18,35 +18,18 @@ namespace fs = std::filesystem;
 
 // A silent 16-bit mono PCM file of `seconds` at 8000 Hz. Clips are cached by
 // path, so every file gets a name of its own.
-std::string WriteWav(float seconds) {
+std::string WriteClipFile(float seconds) {
   static int serial = 0;
   fs::path dir = fs::temp_directory_path() / ("gemar-audio-" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::path file = dir / ("clip" + std::to_string(++serial) + ".wav");
-  const uint32_t rate = 8000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);         // PCM
-  u16(1);         // mono
-  u32(rate);
-  u32(rate * 2);  // bytes per second
-  u16(2);         // bytes per frame
-  u16(16);        // bits per sample
-  out.write("data", 4);
-  u32(bytes);
-  std::string silence(bytes, '\0');
-  out.write(silence.data(), bytes);
+  WriteWav(file.string(), seconds);
   return file.string();
 }
 
 ClipRef Clip(float seconds, const std::string& name = "audio/beep.wav") {
   std::string error;
-  ClipRef clip = AudioClip::Load(WriteWav(seconds), name, error);
+  ClipRef clip = AudioClip::Load(WriteClipFile(seconds), name, error);
   EXPECT_TRUE(clip) << error;
   return clip;
 }
