@@ -8,6 +8,7 @@ packages=(
   libglm-dev libbullet-dev libyaml-cpp-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libstb-dev
+  libopencv-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "platform/run/register.h"
 
 #include "platform/ar/image_target.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
@@ -29,6 +30,7 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<Text>("Text");
   r.Add<Button>("Button");
   r.Add<ImageTarget>("ImageTarget");
+  r.Add<VirtualButton>("VirtualButton");
 }
 
 }  // namespace gemar
