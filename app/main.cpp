@@ -1,7 +1,7 @@
 // gemar: the app's command line. `run` plays a scenario headless and prints its
 // trace, `play` opens the desktop player, `shot` writes a frame as a PNG,
 // `check` reports every problem of the scenes, `scenes` lists the build list
-// with its indices.
+// with its indices, `track` runs the camera tracker over a video or a camera.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -11,6 +11,7 @@
 #include "app/draw/shot.h"
 #include "app/lib/runner.h"
 #include "app/player/player.h"
+#include "platform/ar/camera/track_session.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
 
@@ -73,6 +74,26 @@ int main(int argc, char** argv) {
   auto* scenes = app.add_subcommand("scenes", "Print the build list: index, a tab, the scene path");
   scenes->add_option("--scenes", listScenes, "The scenes folder with its build.yaml")->capture_default_str();
 
+  gemar::TrackOptions trackOptions;
+  std::string makeMarker, makeSequence, sequenceOut;
+  int sequenceWidth = 640, sequenceFrames = 0, sequenceQuality = 80;
+  auto* track = app.add_subcommand("track", "Run the camera tracker over a video file, a folder of pictures or a "
+                                            "camera; print per frame the status, the pose and the virtual buttons");
+  track->add_option("video", trackOptions.input, "The video file or folder of pictures (VIDEO)");
+  track->add_option("--camera", trackOptions.camera, "A camera by index instead of a video");
+  track->add_flag("--jsonl", trackOptions.jsonl, "Print JSON lines");
+  track->add_option("--marker", trackOptions.marker, "The marker description")->capture_default_str();
+  track->add_option("--calibration", trackOptions.calibration, "The camera's calibration file (OpenCV YAML)");
+  track->add_option("--settings", trackOptions.settings, "Tracker settings (YAML)");
+  track->add_option("--frames", trackOptions.maxFrames, "Stop after this many frames");
+  track->add_option("--make-marker", makeMarker,
+                    "Draw the gem marker into this folder (gem.png, its feature cache) and docs/gem-marker-print.png");
+  track->add_option("--make-sequence", makeSequence, "Render a synthetic test sequence by name (see docs/tracker.md)");
+  track->add_option("--out", sequenceOut, "Where --make-sequence writes: NAME.avi or a folder");
+  track->add_option("--width", sequenceWidth, "Width of the rendered sequence")->capture_default_str();
+  track->add_option("--length", sequenceFrames, "Frames of the rendered sequence (0: its own length)");
+  track->add_option("--quality", sequenceQuality, "JPEG quality of a rendered .avi")->capture_default_str();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -92,6 +113,22 @@ int main(int argc, char** argv) {
   }
   if (*check) return gemar::CheckScenes(checkScenes, checkAssets, std::cout);
   if (*scenes) return ListScenes(listScenes);
+  if (*track) {
+    if (!makeMarker.empty()) return gemar::MakeMarkerFiles(makeMarker, "docs/gem-marker-print.png", std::cout, std::cerr);
+    if (!makeSequence.empty()) {
+      if (sequenceOut.empty()) {
+        std::cerr << "track --make-sequence needs --out NAME.avi or --out FOLDER\n";
+        return 2;
+      }
+      return gemar::MakeSequenceFiles(makeSequence, sequenceOut, sequenceWidth, sequenceFrames, sequenceQuality,
+                                      std::cout, std::cerr);
+    }
+    if (trackOptions.input.empty() == (trackOptions.camera < 0)) {
+      std::cerr << "track: give a video file or folder, or --camera N (one of them)\n";
+      return 2;
+    }
+    return gemar::RunTrack(trackOptions, std::cout, std::cerr);
+  }
   std::cout << app.help();
   return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libstb-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libimgui-dev fonts-dejavu-core
   xvfb xauth
+  libopencv-dev
 )
 
 missing=()

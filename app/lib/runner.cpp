@@ -10,6 +10,8 @@
 #include "app/lib/registry.h"
 #include "app/lib/scenario.h"
 #include "app/lib/scene_query.h"
+#include "platform/ar/camera/camera_feed.h"
+#include "platform/ar/camera/frame_source.h"
 #include "platform/ar/camera_device.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -81,6 +83,8 @@ class Player {
     world_.device().SetPaused(s.paused);
     Frame();
   }
+
+  void Do(int line, const VideoStep& s);
 
   void ExpectField(int line, const ExpectStep& s);
   void ExpectTrace(int line, const ExpectStep& s);
@@ -358,6 +362,43 @@ void Player::ExpectTrace(int line, const ExpectStep& s) {
   } else if (count == 0) {
     Fail(line, "trace " + kind, "no " + kind + " event");
   }
+}
+
+void Player::Do(int line, const VideoStep& s) {
+  std::string expected = "video: " + Quoted(s.file);
+  MarkerModel marker;
+  TrackerSettings settings;
+  std::optional<CameraIntrinsics> calibration;
+  std::string error;
+  if (!LoadMarker(world_.options().assetsDir + "/marker/gem.yaml", marker, error)) return Fail(line, expected, error);
+  if (!s.settings.empty() && !LoadTrackerSettings(s.settings, settings, error)) return Fail(line, expected, error);
+  if (!s.calibration.empty()) {
+    CameraIntrinsics c;
+    if (!LoadCalibration(s.calibration, c, error)) return Fail(line, expected, error);
+    calibration = c;
+  }
+  FrameSource source;
+  if (!source.Open(s.file, error)) return Fail(line, expected, error);
+  CameraTracker tracker(std::move(marker), settings, calibration);
+  CameraFeed feed(world_, tracker, s.target);
+  // Status changes and button presses go into the trace, so that a run says
+  // what the tracker saw; the frame times are the run's own clock.
+  std::optional<TrackingStatus> last;
+  for (int64_t n = 0; s.frames == 0 || n < s.frames; ++n) {
+    cv::Mat frame;
+    std::string problem;
+    FrameSource::Next next = source.Read(frame, problem);
+    if (next == FrameSource::Next::End) break;
+    if (next == FrameSource::Next::Unreadable) world_.trace().Add("video", {{"frame", n}, {"problem", problem}});
+    TrackResult r = feed.Feed(frame, world_.time().time);
+    if (!last || *last != r.status)
+      world_.trace().Add("video", {{"frame", n}, {"status", std::string(EnumName(r.status))}});
+    last = r.status;
+    for (const ButtonChange& c : r.buttonChanges)
+      world_.trace().Add("video", {{"frame", n}, {"button", c.name}, {"pressed", c.pressed}});
+    Frame();
+  }
+  if (!last) Fail(line, expected, "no frame could be read");
 }
 
 void Player::Do(int line, const DumpStep& s) {

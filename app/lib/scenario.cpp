@@ -51,6 +51,7 @@ int64_t FramesOf(const StepAction& action, int fps) {
     int64_t operator()(const ExpectStep&) const { return 0; }
     int64_t operator()(const DumpStep&) const { return 0; }
     int64_t operator()(const PauseStep&) const { return 1; }
+    int64_t operator()(const VideoStep& s) const { return s.frames; }
   } visit{fps};
   return std::visit(visit, action);
 }
@@ -88,6 +89,9 @@ class Parser {
   std::optional<StepAction> Call(const YAML::Node& v);
   std::optional<StepAction> Marker(const YAML::Node& v);
   std::optional<StepAction> Expect(const YAML::Node& v);
+  std::optional<StepAction> Video(const YAML::Node& v);
+  // A file named in the scenario: beside the scenario when it is there, else from the working directory.
+  std::string Beside(const std::string& path) const;
 
   std::string file_;
   std::vector<std::string>& errors_;
@@ -450,6 +454,43 @@ std::optional<StepAction> Parser::Expect(const YAML::Node& v) {
   return s;
 }
 
+std::string Parser::Beside(const std::string& path) const {
+  std::filesystem::path p(path);
+  std::filesystem::path beside = std::filesystem::path(file_).parent_path() / p;
+  std::error_code ec;
+  if (p.is_relative() && std::filesystem::exists(beside, ec)) return beside.lexically_normal().string();
+  return path;
+}
+
+std::optional<StepAction> Parser::Video(const YAML::Node& v) {
+  VideoStep s;
+  const YAML::Node fileNode = v.IsMap() ? v["file"] : v;
+  if (v.IsMap()) {
+    if (!Keys(v, "video", {"file", "target", "calibration", "settings", "frames"})) return std::nullopt;
+    if (!v["file"]) {
+      Error(v, "video: needs file (a video file or a folder of pictures)");
+      return std::nullopt;
+    }
+  }
+  if (!Text(fileNode, "video", s.file)) return std::nullopt;
+  s.file = Beside(s.file);
+  bool ok = true;
+  if (v.IsMap()) {
+    if (v["target"]) ok = Text(v["target"], "video target", s.target) && ok;
+    if (v["calibration"] && (ok = Text(v["calibration"], "video calibration", s.calibration) && ok))
+      s.calibration = Beside(s.calibration);
+    if (v["settings"] && (ok = Text(v["settings"], "video settings", s.settings) && ok)) s.settings = Beside(s.settings);
+    if (v["frames"]) ok = Integer(v["frames"], "video frames", 1, kMaxStepFrames, s.frames) && ok;
+  }
+  if (!ok) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::exists(s.file, ec)) {
+    Error(fileNode, "video: no file or folder \"" + s.file + "\"");
+    return std::nullopt;
+  }
+  return s;
+}
+
 std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Node& v, const ScenarioHeader& h) {
   if (key == "click") {
     ClickStep s;
@@ -489,6 +530,7 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
     if (!Bool(v, "pause", s.paused)) return std::nullopt;
     return s;
   }
+  if (key == "video") return Video(v);
   if (key == "dump") {
     DumpStep s;
     if (!Text(v, "dump", s.object)) return std::nullopt;
@@ -513,12 +555,13 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   }
   int64_t total = 0;
   bool overLimit = false;
-  static const std::set<std::string> kSteps = {"click",  "frames", "wait", "tap",  "press",  "release", "drag",
-                                               "wheel",  "pinch",  "key",  "call", "marker", "expect",  "dump", "pause"};
+  static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release",
+                                               "drag",  "wheel",  "pinch",  "key",    "call",  "marker",
+                                               "expect", "dump",  "pause",  "video"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {
       Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, drag, wheel, pinch, key, "
-                  "call, marker, expect, dump, pause)");
+                  "call, marker, expect, dump, pause, video)");
       continue;
     }
     auto kv = *item.begin();

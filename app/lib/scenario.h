@@ -103,9 +103,18 @@ struct DumpStep {
 struct PauseStep {
   bool paused = true;
 };
+// A video file or folder of pictures played through the camera tracker, one
+// frame of the video per frame of the run, in place of marker steps.
+struct VideoStep {
+  std::string file;
+  std::string target;       // one marker object; "" = every marker of the gem
+  std::string calibration;  // "" = from the field of view
+  std::string settings;     // "" = the tracker's defaults
+  int64_t frames = 0;       // at most this many (0 = all)
+};
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep>;
 
 struct Step {
   int line = 0;

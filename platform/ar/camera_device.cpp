@@ -33,14 +33,16 @@ bool CameraDevice::Can(const std::string& name) const {
 }
 
 bool CameraDevice::SetFlashTorchMode(bool on) {
-  bool ok = Can("torch");
+  std::optional<bool> real = control_ ? control_->SetTorch(on) : std::nullopt;
+  bool ok = real ? *real : Can("torch");
   if (ok) torch_ = on;
   trace_.Add("torch", {{"on", on}, {"answer", ok}});
   return ok;
 }
 
 bool CameraDevice::SetFocusMode(FocusMode mode) {
-  bool ok = Can(std::string("focus_") + FocusModeName(mode));
+  std::optional<bool> real = control_ ? control_->SetFocus(mode) : std::nullopt;
+  bool ok = real ? *real : Can(std::string("focus_") + FocusModeName(mode));
   if (ok) focus_ = mode;
   trace_.Add("focus", {{"mode", std::string(FocusModeName(mode))}, {"answer", ok}});
   return ok;

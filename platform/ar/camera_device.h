@@ -1,10 +1,14 @@
 // The phone's camera as the AR tracker drives it: torch, focus modes, and
 // init / de-init / start / stop. Each request is answered from a capability
 // profile (the scenario's `tracker:` header; by default everything succeeds)
-// and torch and focus requests go into the trace.
+// and torch and focus requests go into the trace. A real camera can take over
+// the answers it knows (SetControl): torch and focus where its driver offers
+// them; whatever it cannot say is still answered from the profile.
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace gemar {
@@ -15,6 +19,15 @@ enum class FocusMode { Normal, TriggerAuto, ContinuousAuto, Infinity, Macro };
 const char* FocusModeName(FocusMode mode);  // "normal", "trigger_auto", "continuous_auto", "infinity", "macro"
 bool FocusModeFromName(const std::string& name, FocusMode& out);
 
+// The controls of a real camera. Each answers success or failure, or nothing
+// when the camera has no such control (then the profile answers).
+class CameraControl {
+ public:
+  virtual ~CameraControl() = default;
+  virtual std::optional<bool> SetTorch(bool on) = 0;
+  virtual std::optional<bool> SetFocus(FocusMode mode) = 0;
+};
+
 class CameraDevice {
  public:
   explicit CameraDevice(Trace& trace) : trace_(trace) {}
@@ -24,6 +37,8 @@ class CameraDevice {
   // "start", "stop". Unnamed ones succeed.
   void SetCapability(const std::string& name, bool available) { profile_[name] = available; }
   bool Can(const std::string& name) const;
+  // A real camera's controls (none: the profile answers everything).
+  void SetControl(std::shared_ptr<CameraControl> control) { control_ = std::move(control); }
 
   bool SetFlashTorchMode(bool on);
   bool SetFocusMode(FocusMode mode);
@@ -38,6 +53,7 @@ class CameraDevice {
  private:
   Trace& trace_;
   std::map<std::string, bool> profile_;
+  std::shared_ptr<CameraControl> control_;
   bool torch_ = false;
   bool initialised_ = true;
   bool running_ = true;

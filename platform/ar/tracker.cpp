@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ar/virtual_button.h"
 #include "platform/reflect/bind.h"
 #include "platform/render/camera.h"
 #include "platform/run/world.h"
@@ -44,6 +45,19 @@ void Tracker::Deliver() {
       if (!r.target.empty() && target->gameObject().Path() != r.target) continue;
       Handle<ImageTarget> alive(target);
       if (alive) Apply(*target, r);
+    }
+  }
+  auto buttons = std::move(buttonQueue_);
+  buttonQueue_.clear();
+  for (auto& r : buttons) {
+    for (ImageTarget* target : world_.FindObjectsOfType<ImageTarget>(true)) {
+      if (!target->enabled()) continue;
+      if (!r.target.empty() && target->gameObject().Path() != r.target) continue;
+      // Only active buttons under the marker: an inactive or disabled one reports nothing.
+      for (VirtualButton* vb : target->gameObject().GetComponentsInChildren<VirtualButton>(false)) {
+        Handle<VirtualButton> alive(vb);
+        if (alive && vb->buttonName == r.button) vb->Report(r.pressed);
+      }
     }
   }
 }

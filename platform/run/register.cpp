@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/ar/image_target.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
@@ -37,6 +38,7 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<Text>("Text");
   r.Add<Button>("Button");
   r.Add<ImageTarget>("ImageTarget");
+  r.Add<VirtualButton>("VirtualButton");
 }
 
 }  // namespace gemar

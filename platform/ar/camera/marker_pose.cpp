@@ -1,0 +1,105 @@
+#include "platform/ar/camera/marker_pose.h"
+
+#include <opencv2/calib3d.hpp>
+
+#include <cmath>
+#include <numbers>
+
+namespace gemar {
+
+namespace {
+
+// Engine camera from OpenCV camera: y flips.
+const cv::Matx33d kS(1, 0, 0, 0, -1, 0, 0, 0, 1);
+// Marker object (engine) from the working frame (x right, y down the picture,
+// z into it): x stays, y = -z, z = -y.
+const cv::Matx33d kA(1, 0, 0, 0, 0, -1, 0, -1, 0);
+
+glm::mat3 ToGlm(const cv::Matx33d& m) {
+  glm::mat3 g;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) g[c][r] = static_cast<float>(m(r, c));
+  return g;
+}
+
+cv::Matx33d FromGlm(const glm::mat3& g) {
+  cv::Matx33d m;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m(r, c) = g[c][r];
+  return m;
+}
+
+}  // namespace
+
+MarkerPose PoseToEngine(const cv::Vec3d& rvec, const cv::Vec3d& tvec) {
+  cv::Matx33d r;
+  cv::Rodrigues(rvec, r);
+  cv::Matx33d e = kS * r * kA.t();
+  cv::Vec3d t = kS * tvec;
+  MarkerPose p;
+  p.position = Vec3(static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]));
+  p.rotation = glm::normalize(glm::quat_cast(ToGlm(e)));
+  return p;
+}
+
+void PoseFromEngine(const MarkerPose& pose, cv::Vec3d& rvec, cv::Vec3d& tvec) {
+  cv::Matx33d e = FromGlm(glm::mat3_cast(glm::normalize(pose.rotation)));
+  cv::Matx33d r = kS * e * kA;
+  cv::Rodrigues(r, rvec);
+  tvec = kS * cv::Vec3d(pose.position.x, pose.position.y, pose.position.z);
+}
+
+cv::Matx33d HomographyOfPose(const MarkerPose& pose, const MarkerModel& marker, const CameraIntrinsics& camera) {
+  cv::Vec3d rvec, tvec;
+  PoseFromEngine(pose, rvec, tvec);
+  cv::Matx33d r;
+  cv::Rodrigues(rvec, r);
+  double m = marker.metresPerPixel();
+  // Picture pixels to plane metres, then [r1 r2 t], then the camera matrix.
+  cv::Matx33d toPlane(m, 0, -marker.image.cols / 2.0 * m, 0, m, -marker.image.rows / 2.0 * m, 0, 0, 1);
+  cv::Matx33d rt(r(0, 0), r(0, 1), tvec[0], r(1, 0), r(1, 1), tvec[1], r(2, 0), r(2, 1), tvec[2]);
+  cv::Matx33d h = camera.matrix * rt * toPlane;
+  return h * (1.0 / h(2, 2));
+}
+
+bool PoseOfHomography(const cv::Matx33d& h, const MarkerModel& marker, const CameraIntrinsics& camera, MarkerPose& out) {
+  std::vector<cv::Point2f> grid, image;
+  std::vector<cv::Point3f> plane;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 2; ++i) {
+      cv::Point2f p(marker.image.cols * i / 2.0f, marker.image.rows * j / 2.0f);
+      grid.push_back(p);
+      plane.push_back(marker.ToPlane(p));
+    }
+  cv::perspectiveTransform(grid, image, cv::Mat(h));
+  for (auto& p : image)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  cv::Vec3d rvec, tvec;
+  auto finite = [&] {
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(rvec[i]) || !std::isfinite(tvec[i])) return false;
+    return true;
+  };
+  try {
+    // The planar solution; exactly face-on it can come out undefined, and then
+    // the general iterative one answers.
+    bool ok = cv::solvePnP(plane, image, cv::Mat(camera.matrix), cv::noArray(), rvec, tvec, false, cv::SOLVEPNP_IPPE);
+    if (!ok || !finite())
+      ok = cv::solvePnP(plane, image, cv::Mat(camera.matrix), cv::noArray(), rvec, tvec, false, cv::SOLVEPNP_ITERATIVE);
+    if (!ok || !finite()) return false;
+  } catch (const cv::Exception&) {
+    return false;
+  }
+  if (!(tvec[2] > 0)) return false;  // a marker behind the camera is no pose
+  out = PoseToEngine(rvec, tvec);
+  return true;
+}
+
+double PositionError(const MarkerPose& a, const MarkerPose& b) { return glm::length(a.position - b.position); }
+
+double RotationError(const MarkerPose& a, const MarkerPose& b) {
+  float d = std::fabs(glm::dot(glm::normalize(a.rotation), glm::normalize(b.rotation)));
+  return 2.0 * std::acos(std::min(1.0f, d)) * 180.0 / std::numbers::pi;
+}
+
+}  // namespace gemar
