@@ -1,12 +1,17 @@
 // The canvas part of a frame: each canvas (lowest sorting order first) drawn
 // parent before children, in hierarchy order, so later widgets cover earlier
-// ones — the same order the event system hit-tests in reverse.
+// ones — the same order the event system hit-tests in reverse. Sliders,
+// switches and drop-downs add their own parts over their object's images; an
+// open drop-down list is drawn last, over every canvas, as it catches the pointer.
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/draw/draw_context.h"
 #include "platform/run/world.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/event_system.h"
 
 namespace gemar {
@@ -31,6 +36,9 @@ class CanvasPainter {
       if (image->enabled()) PaintImage(obj, *image, rect);
     for (auto* text : obj.GetComponents<Text>())
       if (text->enabled()) PaintText(*text, rect);
+    if (auto* s = obj.GetComponent<Slider>(); s && s->enabled()) PaintSlider(*s, rect);
+    if (auto* t = obj.GetComponent<Toggle>(); t && t->enabled()) PaintToggle(*t, rect);
+    if (auto* d = obj.GetComponent<Dropdown>(); d && d->enabled()) PaintArrow(*d, rect);
     for (Transform* child : obj.transform().children()) Paint(child->gameObject());
   }
 
@@ -49,13 +57,79 @@ class CanvasPainter {
     r_.quads.AddRect(rect, {0, 0, 1, 1}, image.color * Tint(obj));
   }
 
-  void PaintText(const Text& text, Vec4 rect) {
-    if (text.text.empty()) return;
-    TextLayout layout = r_.font.Layout(text.text, static_cast<float>(text.fontSize) * scale_.y, {rect.z, rect.w}, text.alignment, true);
+  void PaintText(const Text& text, Vec4 rect) { PaintString(text.text, text.fontSize, text.alignment, text.color, rect); }
+
+ public:
+  // The list of an open drop-down: one item per option, the chosen one marked.
+  void PaintList(const Dropdown& d) {
+    const Text* caption = d.captionText.get();
+    int fontSize = caption ? caption->fontSize : 40;
+    for (int i = 0; i < static_cast<int>(d.options.size()); ++i) {
+      Vec4 item = ToScreen(d.ItemRect(i));
+      Fill(item, i == d.value ? d.chosenItemColor : d.itemColor);
+      Fill({item.x, item.y, item.z, std::max(1.0f, scale_.y * 2)}, kListRule);
+      float pad = kListPadding * scale_.x;
+      PaintString(d.options[static_cast<size_t>(i)], fontSize, TextAnchor::MiddleLeft, d.itemTextColor,
+                  {item.x + pad, item.y, item.z - 2 * pad, item.w});
+    }
+  }
+
+ private:
+  static constexpr Color kListRule{0.82f, 0.82f, 0.84f, 1};
+  static constexpr float kListPadding = 20;  // canvas units between an item's left edge and its label
+  // The track is a bar across the middle; the handle a square as tall as the slider.
+  static constexpr float kTrackHeight = 0.3f;
+
+  Vec4 ToScreen(Vec4 c) const { return {c.x * scale_.x, c.y * scale_.y, c.z * scale_.x, c.w * scale_.y}; }
+
+  void Fill(Vec4 rect, Color color) {
+    r_.quads.SetTexture(r_.textures.white().id);
+    r_.quads.AddRect(rect, {0, 0, 1, 1}, color);
+  }
+
+  void PaintString(const std::string& s, int fontSize, TextAnchor alignment, Color color, Vec4 rect) {
+    if (s.empty()) return;
+    TextLayout layout = r_.font.Layout(s, static_cast<float>(fontSize) * scale_.y, {rect.z, rect.w}, alignment, true);
     if (layout.glyphs.empty()) return;
     r_.quads.SetTexture(layout.texture, true);
     for (const PlacedGlyph& g : layout.glyphs)
-      r_.quads.AddRect({rect.x + g.rect.x, rect.y + g.rect.y, g.rect.z, g.rect.w}, g.uv, text.color);
+      r_.quads.AddRect({rect.x + g.rect.x, rect.y + g.rect.y, g.rect.z, g.rect.w}, g.uv, color);
+  }
+
+  static Color Dimmed(Color c, bool interactable) { return interactable ? c : c * kDisabledTint; }
+
+  void PaintSlider(const Slider& s, Vec4 rect) {
+    float t = s.normalizedValue();
+    float trackH = rect.w * kTrackHeight, trackY = rect.y + (rect.w - trackH) / 2;
+    Fill({rect.x, trackY, rect.z, trackH}, Dimmed(s.trackColor, s.interactable));
+    // A slider with its own fill and handle objects shows those instead.
+    if (!s.fillRect.get()) Fill({rect.x, trackY, rect.z * t, trackH}, Dimmed(s.fillColor, s.interactable));
+    if (!s.handleRect.get()) {
+      float side = rect.w;
+      Fill({rect.x + rect.z * t - side / 2, rect.y, side, side}, Dimmed(s.handleColor, s.interactable));
+    }
+  }
+
+  // A switch without a check-mark graphic of its own: a box at its left, filled while on.
+  void PaintToggle(const Toggle& t, Vec4 rect) {
+    if (t.graphic.get()) return;
+    float side = std::min(rect.z, rect.w);
+    Vec4 box{rect.x, rect.y + (rect.w - side) / 2, side, side};
+    Fill(box, Dimmed(t.boxColor, t.interactable));
+    if (!t.isOn) return;
+    float inset = side * 0.2f;
+    Fill({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, Dimmed(t.checkColor, t.interactable));
+  }
+
+  // The arrow at the caption's right: a triangle pointing down.
+  void PaintArrow(const Dropdown& d, Vec4 rect) {
+    float h = rect.w * 0.25f, w = h * 1.6f;
+    float cx = rect.x + rect.z - rect.w * 0.5f, cy = rect.y + rect.w / 2;
+    Color c = Dimmed(d.itemTextColor, d.interactable);
+    r_.quads.SetTexture(r_.textures.white().id);
+    QuadVertex a{{cx - w / 2, cy + h / 2, 0}, {0, 0}, c}, b{{cx + w / 2, cy + h / 2, 0}, {1, 0}, c};
+    QuadVertex tip{{cx, cy - h / 2, 0}, {0.5f, 1}, c};
+    r_.quads.Add(a, b, tip, tip);
   }
 
   World& world_;
@@ -79,6 +153,7 @@ void DrawCanvases(World& world, DrawResources& r, ViewRect screen) {
   r.quads.Begin(glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height), -1.0f, 1.0f));
   CanvasPainter painter(world, r, screen);
   for (Canvas* c : canvases) painter.Paint(c->gameObject());
+  if (Dropdown* open = world.ui().OpenDropdown()) painter.PaintList(*open);
   r.quads.Flush();
 }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/draw/draw_context.h"
+#include "app/draw/gui_drawer.h"
 #include "platform/ar/image_target.h"
 #include "platform/render/camera.h"
 #include "platform/run/world.h"
@@ -16,8 +17,10 @@ constexpr Color kBorder{0.07f, 0.07f, 0.08f, 1};
 }  // namespace
 
 struct FrameDrawer::State {
-  explicit State(const DrawOptions& o) : r(o.assetsDir) {}
+  explicit State(const DrawOptions& o)
+      : r(o.assetsDir), gui(o.fontPath.empty() ? DefaultFontPath() : o.fontPath) {}
   DrawResources r;
+  GuiDrawer gui;
   std::string problem;
 };
 
@@ -35,6 +38,7 @@ FrameDrawer::~FrameDrawer() = default;
 std::string FrameDrawer::problem() const {
   std::string textures = state_->r.textures.problems();
   if (!textures.empty() && textures.back() == '\n') textures.pop_back();
+  if (!state_->gui.problem().empty()) textures += (textures.empty() ? "" : "\n") + state_->gui.problem();
   if (state_->problem.empty()) return textures;
   return textures.empty() ? state_->problem : state_->problem + "\n" + textures;
 }
@@ -72,6 +76,7 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
     DrawScene(world, r, view);
   }
   DrawCanvases(world, r, screen);
+  state_->gui.Draw(world.gui(), screen, o.screenWidth, o.screenHeight);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -12,6 +12,9 @@
 #include "platform/render/projector.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 
 namespace gemar {
 
@@ -37,6 +40,10 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<Image>("Image");
   r.Add<Text>("Text");
   r.Add<Button>("Button");
+  r.Add<Slider>("Slider");
+  r.Add<ToggleGroup>("ToggleGroup");
+  r.Add<Toggle>("Toggle");
+  r.Add<Dropdown>("Dropdown");
   r.Add<ImageTarget>("ImageTarget");
   r.Add<VirtualButton>("VirtualButton");
 }

@@ -9,6 +9,8 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/screen.h"
 
 namespace gemar {
 
@@ -21,6 +23,8 @@ World::World(const TypeRegistry& registry, WorldOptions options)
     : registry_(registry), options_(std::move(options)), scheduler_(time_) {
   input_ = std::make_unique<Input>();
   ui_ = std::make_unique<EventSystem>(*this);
+  gui_ = std::make_unique<GuiPass>(*this);
+  Screen::Set(options_.screenWidth, options_.screenHeight);
   tracker_ = std::make_unique<Tracker>(*this);
   cameraDevice_ = std::make_unique<CameraDevice>(trace_);
   device_ = std::make_unique<Device>(*this);
@@ -66,6 +70,7 @@ void World::Frame(float deltaTime) {
   time_.realtimeSinceStartup += deltaTime;
   ++time_.frameCount;
   trace_.SetClock(time_.frameCount, time_.time);
+  Screen::Set(options_.screenWidth, options_.screenHeight);
 
   scenes_->CompletePendingLoads();                             // 1
   RunStarts();                                                 // 2
@@ -78,7 +83,7 @@ void World::Frame(float deltaTime) {
   for (auto& h : hooks_[static_cast<int>(Phase::Animators)]) h();  // 8
   ForEachLive(kLateUpdate, [](Component& c) { c.LateUpdate(); });  // 9
   for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();     // 10
-  ForEachLive(kOnGUI, [](Component& c) { c.OnGUI(); });
+  gui_->Run([this] { ForEachLive(kOnGUI, [](Component& c) { c.OnGUI(); }); });
   ProcessDestroyQueue();                                       // 11
 }
 

@@ -26,6 +26,7 @@ namespace gemar {
 
 class Input;
 class EventSystem;
+class GuiPass;
 class Tracker;
 class CameraDevice;
 class Device;
@@ -58,6 +59,9 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   Input& input() { return *input_; }
   EventSystem& ui() { return *ui_; }
+  // The immediate-mode pass: what OnGUI drew in the last frame.
+  GuiPass& gui() { return *gui_; }
+  const GuiPass& gui() const { return *gui_; }
   Tracker& tracker() { return *tracker_; }
   CameraDevice& cameraDevice() { return *cameraDevice_; }
   Device& device() { return *device_; }
@@ -141,6 +145,7 @@ class World {
   Scheduler scheduler_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<EventSystem> ui_;
+  std::unique_ptr<GuiPass> gui_;
   std::unique_ptr<Tracker> tracker_;
   std::unique_ptr<CameraDevice> cameraDevice_;
   std::unique_ptr<Device> device_;

@@ -1,7 +1,10 @@
 // The UI event system: at the input phase it hit-tests the pointer against the
 // canvases (the topmost graphic wins: higher sorting order, then later in the
-// hierarchy), presses the button under it, clicks it when the pointer is
-// released over the same button, and keeps the selected control.
+// hierarchy), presses the control under it (button, switch, drop-down, slider),
+// clicks it when the pointer is released over the same control, drags a
+// pressed slider while the pointer is held, and keeps the selected control.
+// An open drop-down list lies over everything: a press on one of its items
+// chooses it on release, a press anywhere else only closes the list.
 #pragma once
 
 #include <optional>
@@ -12,6 +15,9 @@
 namespace gemar {
 
 class Button;
+class Component;
+class Dropdown;
+class Slider;
 class GameObject;
 class Graphic;
 class World;
@@ -26,6 +32,12 @@ class EventSystem {
   Graphic* RaycastTop(Vec2 screen) const;
   // The button that a press at this point would reach, or nullptr.
   Button* ButtonAt(Vec2 screen) const;
+  // The control (Button, Toggle, Dropdown or Slider) a press at this point
+  // reaches: the nearest one above the topmost graphic; nullptr when there is
+  // none or it is not interactable.
+  Component* ControlAt(Vec2 screen) const;
+  // The drop-down whose list is open, if any.
+  Dropdown* OpenDropdown() const;
   // Whether the pointer is over any graphic of a canvas.
   bool IsPointerOverGameObject() const;
   // The centre of an object's rectangle in screen pixels, if it is on a canvas.
@@ -38,7 +50,13 @@ class EventSystem {
 
  private:
   World& world_;
+  void Press(Vec2 screen);
+  void Release(Vec2 screen);
   Handle<Button> pressed_;
+  Handle<Component> pressedControl_;  // a switch or drop-down caption waiting for its release
+  Handle<Slider> dragged_;
+  Handle<Dropdown> listPressed_;      // an open list pressed on one of its items
+  int listItemPressed_ = -1;
   Handle<GameObject> selected_;
 };
 

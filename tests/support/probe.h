@@ -14,6 +14,7 @@
 #include "platform/run/world.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/listeners.h"
+#include "platform/ui/gui.h"
 
 namespace gemar::testing {
 
@@ -81,7 +82,11 @@ class Probe : public Behaviour {
   void FixedUpdate() override { Note("FixedUpdate"); }
   void Update() override { Note("Update"); }
   void LateUpdate() override { Note("LateUpdate"); }
-  void OnGUI() override { Note("OnGUI"); }
+  // The immediate-mode pass calls OnGUI several times a frame; the journal
+  // notes it once, at the repaint pass.
+  void OnGUI() override {
+    if (GuiPass* pass = GuiPass::current(); !pass || pass->eventType() == GuiEventType::Repaint) Note("OnGUI");
+  }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
   void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }

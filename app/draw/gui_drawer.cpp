@@ -1,0 +1,145 @@
+#include "app/draw/gui_drawer.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <cfloat>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/gui.h"
+
+namespace gemar {
+
+namespace {
+
+// Text is baked once at this size and scaled to each style's size.
+constexpr float kBakedFontSize = 64;
+constexpr float kRounding = 12;  // app pixels: the corners of windows and buttons
+const Color kPressedShade{0.75f, 0.75f, 0.75f, 1};
+const Color kWindowEdge{1, 1, 1, 0.25f};
+
+ImU32 ToImColor(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+// Restores the context that was current (the player's panel) when drawing ends.
+struct ContextSwitch {
+  ImGuiContext* saved;
+  explicit ContextSwitch(ImGuiContext* c) : saved(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
+  ~ContextSwitch() { ImGui::SetCurrentContext(saved); }
+};
+
+// Maps the pass's coordinates (app pixels, top-left origin) to ImGui's (framebuffer pixels, top-left origin).
+struct Mapping {
+  float x0, y0, sx, sy;
+  ImVec2 operator()(float x, float y) const { return {x0 + x * sx, y0 + y * sy}; }
+};
+
+std::vector<std::string_view> Lines(std::string_view s) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == '\n') {
+      out.push_back(s.substr(start, i - start));
+      start = i + 1;
+    }
+  return out;
+}
+
+// Places `text` in `rect` (ImGui pixels) as the style aligns it, each line on its own.
+void DrawText(ImDrawList& dl, ImFont* font, float size, const GuiStyle& style, const std::string& text, ImVec2 min, ImVec2 max,
+              float padding) {
+  if (text.empty()) return;
+  min = {min.x + padding, min.y + padding};
+  max = {max.x - padding, max.y - padding};
+  float boxW = max.x - min.x, boxH = max.y - min.y;
+  float wrap = style.wordWrap ? boxW : 0;
+  int a = static_cast<int>(style.alignment);
+  int column = a % 3, row = a / 3;  // left / centre / right; upper / middle / lower
+  std::vector<std::string_view> lines = Lines(text);
+  std::vector<ImVec2> sizes;
+  float total = 0;
+  for (auto line : lines) {
+    ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, wrap, line.data(), line.data() + line.size());
+    s.y = std::max(s.y, size);
+    sizes.push_back(s);
+    total += s.y;
+  }
+  float y = min.y + (row == 0 ? 0 : row == 1 ? (boxH - total) / 2 : boxH - total);
+  ImU32 colour = ToImColor(style.textColor);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float x = min.x + (column == 0 ? 0 : column == 1 ? (boxW - sizes[i].x) / 2 : boxW - sizes[i].x);
+    dl.AddText(font, size, {x, y}, colour, lines[i].data(), lines[i].data() + lines[i].size(), wrap);
+    y += sizes[i].y;
+  }
+}
+
+}  // namespace
+
+GuiDrawer::GuiDrawer(std::string fontPath) : fontPath_(std::move(fontPath)) {}
+
+GuiDrawer::~GuiDrawer() {
+  if (!context_) return;
+  ContextSwitch use(context_);
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(context_);
+  use.saved = use.saved == context_ ? nullptr : use.saved;
+}
+
+bool GuiDrawer::Start() {
+  if (context_) return true;
+  if (failed_) return false;
+  ImGuiContext* saved = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  // ImGui stops the program on a font file it cannot read, so the file is tried first.
+  if (!fontPath_.empty() && std::ifstream(fontPath_).good()) io.Fonts->AddFontFromFileTTF(fontPath_.c_str(), kBakedFontSize);
+  else io.Fonts->AddFontDefault();
+  bool ok = ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui::SetCurrentContext(saved);
+  if (!ok) {
+    problem_ = "the immediate-mode pass is not drawn: ImGui's OpenGL3 backend did not start";
+    ImGui::DestroyContext(context_);
+    context_ = nullptr;
+    failed_ = true;
+  }
+  return ok;
+}
+
+void GuiDrawer::Draw(const GuiPass& pass, ViewRect screen, int appWidth, int appHeight) {
+  if (pass.drawn().empty() || appWidth <= 0 || appHeight <= 0 || !Start()) return;
+  ContextSwitch use(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  // ImGui draws into the framebuffer from its lower-left corner up to the top
+  // of the app's screen, so its top-left origin sits on the screen's top edge.
+  int top = screen.y + screen.height;
+  io.DisplaySize = ImVec2(static_cast<float>(screen.x + screen.width), static_cast<float>(top));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  io.DeltaTime = 1.0f / 60.0f;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& dl = *ImGui::GetForegroundDrawList();
+  Mapping map{static_cast<float>(screen.x), 0, static_cast<float>(screen.width) / static_cast<float>(appWidth),
+              static_cast<float>(screen.height) / static_cast<float>(appHeight)};
+  // What lies beyond the app's screen (a window wider than it) is cut off there.
+  dl.PushClipRect(map(0, 0), map(static_cast<float>(appWidth), static_cast<float>(appHeight)), false);
+  ImFont* font = io.Fonts->Fonts[0];
+  for (const GuiDrawn& d : pass.drawn()) {
+    ImVec2 min = map(d.rect.x, d.rect.y), max = map(d.rect.x + d.rect.z, d.rect.y + d.rect.w);
+    float size = static_cast<float>(d.fontSize) * map.sy;
+    float rounding = kRounding * map.sy, padding = d.style.padding * map.sy;
+    Color bg = d.style.background;
+    if (d.kind == GuiDrawn::Kind::Button && d.pressed) bg = bg * kPressedShade;
+    if (d.kind != GuiDrawn::Kind::Label && bg.a > 0) dl.AddRectFilled(min, max, ToImColor(bg), rounding);
+    if (d.kind == GuiDrawn::Kind::Window) dl.AddRect(min, max, ToImColor(kWindowEdge), rounding, 0, std::max(1.0f, 2 * map.sy));
+    DrawText(dl, font, size, d.style, d.text, min, max, padding);
+  }
+  dl.PopClipRect();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace gemar
