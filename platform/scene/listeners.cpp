@@ -35,13 +35,20 @@ void Listeners::Invoke() const {
   }
 }
 
-bool Codec<Listeners>::Read(const YAML::Node& n, Listeners& v, LoadContext& ctx) {
+namespace {
+
+// Whether an operation taking `arg` can receive the value a list hands on.
+bool Accepts(ArgKind arg, ArgKind handsOn) {
+  return handsOn != ArgKind::None && (arg == handsOn || (handsOn == ArgKind::Int && arg == ArgKind::Float));
+}
+
+}  // namespace
+
+bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx, BindListenerEntry bind) {
   if (!n.IsSequence()) {
     ctx.Error(n, "expected a list of {target: \"path\", call: \"Operation\"}");
     return false;
   }
-  auto& entries = v.entries();
-  entries.assign(n.size(), Listeners::Entry{});
   bool ok = true;
   for (size_t i = 0; i < n.size(); ++i) {
     YAML::Node item = n[i];
@@ -62,30 +69,49 @@ bool Codec<Listeners>::Read(const YAML::Node& n, Listeners& v, LoadContext& ctx)
       ok = false;
       continue;
     }
-    Listeners::Entry* entry = &entries[i];
     YAML::Node argNode = item["arg"];
-    ctx.Defer([entry, &ctx, item, argNode, target, call, type] {
+    ctx.Defer([i, bind, &ctx, item, argNode, target, call, type, handsOn] {
       GameObject* obj = ctx.FindObject(target);
       if (!obj) return ctx.Error(item["target"], "no object at \"" + target + "\"");
       for (auto& c : obj->components()) {
         if (type && !c->type().IsA(*type)) continue;
-        if (const OpInfo* op = c->type().FindOp(call, bool(argNode))) {
-          entry->component = c.get();
-          entry->op = op;
-          if (argNode && op->arg != ArgKind::None) {
-            ReadArg(op->arg, argNode, entry->arg, ctx);
-          } else if (argNode) {
-            ctx.Error(argNode, "operation \"" + call + "\" takes no argument");
-          } else if (op->arg != ArgKind::None) {
-            ctx.Error(item, std::string("operation \"") + call + "\" needs an argument (" + ArgKindName(op->arg) + ")");
-          }
-          return;
+        // With `arg:` the form that takes one; without, the form taking the handed-on value
+        // if there is one, else the form taking nothing.
+        const OpInfo* op = c->type().FindOp(call, true);
+        if (op && !argNode && !Accepts(op->arg, handsOn)) op = c->type().FindOp(call, false);
+        if (!op) continue;
+        Value arg;
+        if (argNode && op->arg != ArgKind::None) {
+          ReadArg(op->arg, argNode, arg, ctx);
+        } else if (argNode) {
+          ctx.Error(argNode, "operation \"" + call + "\" takes no argument");
+        } else if (op->arg != ArgKind::None && !Accepts(op->arg, handsOn)) {
+          std::string needs = std::string("operation \"") + call + "\" needs an argument (" + ArgKindName(op->arg) + ")";
+          if (handsOn != ArgKind::None) needs += std::string(" and the list hands on ") + ArgKindName(handsOn) + ": give it an arg";
+          ctx.Error(item, needs);
         }
+        bind(i, *c, *op, std::move(arg), !argNode && op->arg != ArgKind::None && Accepts(op->arg, handsOn));
+        return;
       }
       ctx.Error(item["call"], "no component of \"" + target + "\" has the operation \"" + call + "\"");
     });
   }
   return ok;
+}
+
+void RemapListenerEntry(Handle<Component>& receiver, Value& arg, const Remap& remap) {
+  Codec<Handle<Component>>::Copy(receiver, receiver, remap);
+  if (auto* h = std::get_if<Handle<GameObject>>(&arg)) Codec<Handle<GameObject>>::Copy(*h, *h, remap);
+}
+
+bool Codec<Listeners>::Read(const YAML::Node& n, Listeners& v, LoadContext& ctx) {
+  auto& entries = v.entries();
+  if (n.IsSequence()) entries.assign(n.size(), Listeners::Entry{});
+  return ReadListenerEntries(n, ArgKind::None, ctx, [&entries](size_t i, Component& c, const OpInfo& op, Value arg, bool) {
+    entries[i].component = &c;
+    entries[i].op = &op;
+    entries[i].arg = std::move(arg);
+  });
 }
 
 YAML::Node Codec<Listeners>::Write(const Listeners& v) {
@@ -111,8 +137,7 @@ void Codec<Listeners>::Copy(Listeners& dst, const Listeners& src, const Remap& r
   dst = Listeners{};
   for (auto e : src.entries()) {
     if (e.fn) continue;
-    Codec<Handle<Component>>::Copy(e.component, e.component, remap);
-    if (auto* h = std::get_if<Handle<GameObject>>(&e.arg)) Codec<Handle<GameObject>>::Copy(*h, *h, remap);
+    RemapListenerEntry(e.component, e.arg, remap);
     dst.entries().push_back(std::move(e));
   }
 }

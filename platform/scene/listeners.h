@@ -40,6 +40,17 @@ class Listeners {
   std::vector<Entry> entries_;
 };
 
+// Reads the scene entries of a listener list, [{target: "Hub", call: "GoHome", type?, arg?}, ...].
+// Each entry is bound once the scene is built, to the first component of its target (of
+// `type`, when given) that has the operation, and handed to `bind` with its index. `handsOn` is
+// the kind of value the list passes to its listeners (None for plain lists): an entry without
+// `arg:` whose operation takes that kind receives the value (`passesValue`).
+using BindListenerEntry =
+    std::function<void(size_t index, Component& receiver, const OpInfo& op, Value arg, bool passesValue)>;
+bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx, BindListenerEntry bind);
+// A bound entry's receiver and object argument, moved to the copy of a cloned tree.
+void RemapListenerEntry(Handle<Component>& receiver, Value& arg, const Remap& remap);
+
 template <>
 struct Codec<Listeners> {
   static bool Read(const YAML::Node& n, Listeners& v, LoadContext& ctx);

@@ -1,7 +1,7 @@
 #include "platform/ui/value_listeners.h"
 
 #include "platform/scene/game_object.h"
-#include "platform/scene/handle_codec.h"
+#include "platform/scene/listeners.h"
 
 namespace gemar {
 
@@ -15,63 +15,11 @@ void ValueListenerEntries::CallPersistent(const Value& value) const {
 }
 
 bool ValueListenerEntries::Read(const YAML::Node& n, ArgKind kind, LoadContext& ctx) {
-  if (!n.IsSequence()) {
-    ctx.Error(n, "expected a list of {target: \"path\", call: \"Operation\"}");
-    return false;
-  }
-  persistent_.assign(n.size(), ValueListenerEntry{});
-  bool ok = true;
-  for (size_t i = 0; i < n.size(); ++i) {
-    YAML::Node item = n[i];
-    std::string target, call, typeName;
-    if (!item.IsMap() || !item["target"] || !item["call"]) {
-      ctx.Error(item, "expected {target: \"path\", call: \"Operation\"}");
-      ok = false;
-      continue;
-    }
-    if (!Codec<std::string>::Read(item["target"], target, ctx) || !Codec<std::string>::Read(item["call"], call, ctx) ||
-        (item["type"] && !Codec<std::string>::Read(item["type"], typeName, ctx))) {
-      ok = false;
-      continue;
-    }
-    const TypeInfo* type = nullptr;
-    if (!typeName.empty() && !(type = RegistryOf(ctx.world()).Find(typeName))) {
-      ctx.Error(item["type"], "unknown component type \"" + typeName + "\"");
-      ok = false;
-      continue;
-    }
-    ValueListenerEntry* entry = &persistent_[i];
-    YAML::Node argNode = item["arg"];
-    ctx.Defer([entry, &ctx, item, argNode, target, call, type, kind] {
-      GameObject* obj = ctx.FindObject(target);
-      if (!obj) return ctx.Error(item["target"], "no object at \"" + target + "\"");
-      for (auto& c : obj->components()) {
-        if (type && !c->type().IsA(*type)) continue;
-        // Without `arg:`, the form taking the new value is preferred over the one taking nothing.
-        const OpInfo* op = c->type().FindOp(call, true);
-        if (op && !argNode && op->arg != kind && !(kind == ArgKind::Int && op->arg == ArgKind::Float))
-          op = c->type().FindOp(call, false);
-        if (!op) continue;
-        entry->component = c.get();
-        entry->op = op;
-        if (argNode && op->arg != ArgKind::None) {
-          ReadArg(op->arg, argNode, entry->arg, ctx);
-        } else if (argNode) {
-          ctx.Error(argNode, "operation \"" + call + "\" takes no argument");
-        } else if (op->arg != ArgKind::None) {
-          if (op->arg == kind || (kind == ArgKind::Int && op->arg == ArgKind::Float)) {
-            entry->dynamic = true;
-          } else {
-            ctx.Error(item, std::string("operation \"") + call + "\" needs an argument (" + ArgKindName(op->arg) +
-                                ") and the list hands on " + ArgKindName(kind) + ": give it an arg");
-          }
-        }
-        return;
-      }
-      ctx.Error(item["call"], "no component of \"" + target + "\" has the operation \"" + call + "\"");
-    });
-  }
-  return ok;
+  auto& entries = persistent_;
+  entries.assign(n.IsSequence() ? n.size() : 0, ValueListenerEntry{});
+  return ReadListenerEntries(n, kind, ctx, [&entries](size_t i, Component& c, const OpInfo& op, Value arg, bool passes) {
+    entries[i] = {Handle<Component>(&c), &op, std::move(arg), passes};
+  });
 }
 
 YAML::Node ValueListenerEntries::Write() const {
@@ -92,8 +40,7 @@ YAML::Node ValueListenerEntries::Write() const {
 void ValueListenerEntries::CopyFrom(const ValueListenerEntries& src, const Remap& remap) {
   persistent_.clear();
   for (auto e : src.persistent_) {
-    Codec<Handle<Component>>::Copy(e.component, e.component, remap);
-    if (auto* h = std::get_if<Handle<GameObject>>(&e.arg)) Codec<Handle<GameObject>>::Copy(*h, *h, remap);
+    RemapListenerEntry(e.component, e.arg, remap);
     persistent_.push_back(std::move(e));
   }
 }
