@@ -53,6 +53,12 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   play->add_flag("--trace", playOptions.trace, "Print the trace as text lines while playing");
   play->add_option("--screenshot", playOptions.screenshot, "With --frames: write the last frame as this PNG file");
+  auto* playCamera = play->add_option("--camera", playOptions.camera,
+                                      "See the gem through webcam N (the camera tracker) instead of simulating it")
+                         ->check(CLI::NonNegativeNumber);
+  play->add_option("--video", playOptions.video,
+                   "See the gem in a video file or a folder of frames (played in a loop) instead of simulating it")
+      ->excludes(playCamera);
 
   gemar::ShotOptions shotOptions;
   std::string shotSize;

@@ -31,6 +31,9 @@ struct SceneView {
   Vec3 cameraPosition{0, 0, 0};
   Vec3 cameraRight{1, 0, 0};
   Vec3 cameraUp{0, 1, 0};
+  // The printed marker is drawn where the tracker sees it, standing in for the
+  // camera's view of it; off when the camera's own picture is the background.
+  bool markerPictures = true;
 };
 
 // The marker picture's asset and the camera background's asset, under assets/.
@@ -38,8 +41,10 @@ inline constexpr const char* kMarkerPicture = "marker/gem.png";
 inline constexpr const char* kCameraPicture = "camera/table.png";
 
 bool BuildMeshShader(Shader& shader, std::string& error);
-// The camera background: the table-top picture covering the screen (cropped to keep its aspect).
-void DrawCameraBackground(DrawResources& r, ViewRect screen);
+// The camera background covering the screen (cropped to keep its aspect): the
+// camera's own picture when `frame` is given (its rows uploaded top first),
+// otherwise the table-top picture.
+void DrawCameraBackground(DrawResources& r, ViewRect screen, const Texture* frame = nullptr);
 // Everything the main camera sees: meshes, markers, line drawers, 3D text, particles.
 void DrawScene(World& world, DrawResources& r, const SceneView& view);
 // The canvases in their sorting order, over everything else.

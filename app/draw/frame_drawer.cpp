@@ -19,9 +19,14 @@ constexpr Color kBorder{0.07f, 0.07f, 0.08f, 1};
 struct FrameDrawer::State {
   explicit State(const DrawOptions& o)
       : r(o.assetsDir), gui(o.fontPath.empty() ? DefaultFontPath() : o.fontPath) {}
+  ~State() {
+    if (cameraFrame.id) glDeleteTextures(1, &cameraFrame.id);
+  }
   DrawResources r;
   GuiDrawer gui;
   std::string problem;
+  Texture cameraFrame{0, 0, 0};  // id 0: no camera picture, the table top is drawn
+  bool hasCameraFrame = false;
 };
 
 FrameDrawer::FrameDrawer(DrawOptions options) : state_(std::make_unique<State>(options)) {
@@ -42,6 +47,33 @@ std::string FrameDrawer::problem() const {
   if (state_->problem.empty()) return textures;
   return textures.empty() ? state_->problem : state_->problem + "\n" + textures;
 }
+
+void FrameDrawer::SetCameraFrame(const uint8_t* rgb, int width, int height) {
+  if (!rgb || width <= 0 || height <= 0) return ClearCameraFrame();
+  Texture& t = state_->cameraFrame;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t.id && t.width == width && t.height == height) {
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  } else {
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    // A new picture every frame: plain linear filtering, no mipmaps to rebuild.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.width = width;
+    t.height = height;
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  state_->hasCameraFrame = true;
+}
+
+void FrameDrawer::ClearCameraFrame() { state_->hasCameraFrame = false; }
+
+bool FrameDrawer::hasCameraFrame() const { return state_->hasCameraFrame; }
 
 void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   DrawResources& r = state_->r;
@@ -64,7 +96,8 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // An AR scene shows what the phone's camera sees behind its content.
-  if (!world.FindObjectsOfType<ImageTarget>(true).empty()) DrawCameraBackground(r, screen);
+  const Texture* frame = state_->hasCameraFrame ? &state_->cameraFrame : nullptr;
+  if (!world.FindObjectsOfType<ImageTarget>(true).empty()) DrawCameraBackground(r, screen, frame);
   if (camera) {
     SceneView view;
     view.view = camera->worldToCameraMatrix();
@@ -73,6 +106,7 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
     view.cameraPosition = camera->transform().position();
     view.cameraRight = camera->transform().right();
     view.cameraUp = camera->transform().up();
+    view.markerPictures = frame == nullptr;
     DrawScene(world, r, view);
   }
   DrawCanvases(world, r, screen);

@@ -4,6 +4,7 @@
 // once per frame with the viewport to fill. The app's screen keeps its aspect.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,15 @@ class FrameDrawer {
   // (x, y, width, height in framebuffer pixels), keeping its aspect; the rest is cleared dark.
   // x, y is the viewport's lower-left corner, as glViewport takes it.
   void Draw(World& world, int x, int y, int width, int height);
+
+  // The camera's current picture: RGB, 3 bytes a pixel, first row at the top.
+  // It is uploaded now (the context must be current; the bytes need not outlive
+  // the call) and drawn as the AR view's background in place of the table top,
+  // without the stand-in marker picture (the real one is in the camera's view),
+  // until ClearCameraFrame. No bytes, or a width or height under 1, clears it.
+  void SetCameraFrame(const uint8_t* rgb, int width, int height);
+  void ClearCameraFrame();
+  bool hasCameraFrame() const;
 
   // Why drawing is degraded ("" when all is well): a shader or font that failed,
   // textures that could not be read (drawn white). Drawing goes on regardless.

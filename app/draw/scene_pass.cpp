@@ -149,7 +149,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   // The printed marker, where the tracker sees it: a picture on the target's x-z plane.
   static const Material kMarkerMaterial;
   for (ImageTarget* target : world.FindObjectsOfType<ImageTarget>()) {
-    if (!Shown(*target) || !HasPose(target->status())) continue;
+    if (!view.markerPictures || !Shown(*target) || !HasPose(target->status())) continue;
     const Texture& t = r.textures.GetOr(kMarkerPicture, [] { return MarkerStandInPicture(256); });
     float depth = target->width * static_cast<float>(t.height) / static_cast<float>(std::max(1, t.width));
     // The plane mesh is 10 units across; its v axis runs along +z.
@@ -269,8 +269,8 @@ void DrawScene(World& world, DrawResources& r, const SceneView& view) {
   glDisable(GL_DEPTH_TEST);
 }
 
-void DrawCameraBackground(DrawResources& r, ViewRect screen) {
-  const Texture& t = r.textures.GetOr(kCameraPicture, [] { return TableTopPicture(540, 960); }, false);
+void DrawCameraBackground(DrawResources& r, ViewRect screen, const Texture* frame) {
+  const Texture& t = frame ? *frame : r.textures.GetOr(kCameraPicture, [] { return TableTopPicture(540, 960); }, false);
   // Cover the screen: crop the picture's longer side, as a camera preview does.
   float pictureAspect = static_cast<float>(t.width) / static_cast<float>(t.height);
   float screenAspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
@@ -284,6 +284,8 @@ void DrawCameraBackground(DrawResources& r, ViewRect screen) {
     uv.y = (1 - keep) / 2;
     uv.w = uv.y + keep;
   }
+  // The camera's rows come top first: its v runs down the picture.
+  if (frame) std::swap(uv.y, uv.w);
   glDisable(GL_BLEND);
   r.quads.Begin(glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
   r.quads.SetTexture(t.id);

@@ -18,6 +18,7 @@
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 
 namespace gemar {
@@ -127,14 +128,19 @@ void Player::Do(int line, const ClickStep& s) {
   GameObject* obj = world_.Find(s.object, true);
   if (!obj) return Fail(line, expected, "not reachable: no object at " + Quoted(s.object));
   if (!obj->activeInHierarchy()) return Fail(line, expected, "not reachable: the object is inactive");
-  auto* button = obj->GetComponent<Button>();
-  if (!button) return Fail(line, expected, "not reachable: the object has no Button");
-  if (!button->enabled()) return Fail(line, expected, "not reachable: its Button is disabled");
-  if (!button->interactable) return Fail(line, expected, "not reachable: its Button is not interactable");
+  ClickTarget c = ClickTargetOf(*obj);
+  if (!c.control) return Fail(line, expected, "not reachable: the object has no Button, Toggle, Dropdown or Slider");
+  if (!c.control->enabled()) return Fail(line, expected, fmt::format("not reachable: its {} is disabled", c.type));
+  if (!c.interactable) return Fail(line, expected, fmt::format("not reachable: its {} is not interactable", c.type));
   std::optional<Vec2> at = world_.ui().ScreenCenterOf(*obj);
   if (!at) return Fail(line, expected, "not reachable: the object is not on a canvas");
-  if (world_.ui().ButtonAt(*at) != button) {
-    // Something else is on top there (a panel, another button) or nothing catches the pointer.
+  // An open drop-down list takes the next press wherever it lands (it closes);
+  // only that drop-down's own caption is still reached.
+  if (Dropdown* open = world_.ui().OpenDropdown(); open && open != c.control)
+    return Fail(line, expected,
+                "not reachable: the open list of " + Quoted(open->gameObject().Path()) + " takes the press");
+  if (world_.ui().ControlAt(*at) != c.control) {
+    // Something else is on top there (a panel, another control) or nothing catches the pointer.
     Graphic* top = world_.ui().RaycastTop(*at);
     return Fail(line, expected, "not reachable: a press at " + PointText(*at) + " lands on " +
                                     (top ? Quoted(top->gameObject().Path()) : std::string("nothing")));
@@ -402,6 +408,14 @@ void Player::Do(int line, const VideoStep& s) {
 }
 
 void Player::Do(int line, const DumpStep& s) {
+  if (s.object == kGuiDumpName) {
+    // What the last frame's repaint pass drew, one event per thing, so that an
+    // expect on the trace can find a label's text; one event when it drew nothing.
+    std::vector<TraceFields> drawn = GuiDumpFields(world_);
+    if (drawn.empty()) world_.trace().Add("dump", {{"gui", std::string("nothing drawn")}});
+    for (TraceFields& f : drawn) world_.trace().Add("dump", std::move(f));
+    return;
+  }
   GameObject* obj = world_.Find(s.object, true);
   if (!obj) return Fail(line, "dump: " + Quoted(s.object), "no object at " + Quoted(s.object));
   std::vector<std::pair<std::string, TraceValue>> fields = {

@@ -1,6 +1,13 @@
 #include "app/lib/scene_query.h"
 
+#include <fmt/format.h>
+
 #include "app/lib/field_text.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/gui.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
 
 namespace gemar {
 
@@ -83,6 +90,30 @@ std::vector<std::pair<std::string, std::string>> DumpFields(const GameObject& ob
   for (auto& c : obj.components()) {
     if (c->destroyed()) continue;
     for (const FieldInfo* f : c->type().AllFields()) out.emplace_back(c->type().name + "." + f->name, FieldText(f->write(*c)));
+  }
+  return out;
+}
+
+ClickTarget ClickTargetOf(GameObject& obj) {
+  if (auto* b = obj.GetComponent<Button>()) return {b, "Button", b->interactable};
+  if (auto* t = obj.GetComponent<Toggle>()) return {t, "Toggle", t->interactable};
+  if (auto* d = obj.GetComponent<Dropdown>()) return {d, "Dropdown", d->interactable};
+  if (auto* s = obj.GetComponent<Slider>()) return {s, "Slider", s->interactable};
+  return {};
+}
+
+std::vector<TraceFields> GuiDumpFields(const World& world) {
+  std::vector<TraceFields> out;
+  for (const GuiDrawn& d : world.gui().drawn()) {
+    const char* kind = d.kind == GuiDrawn::Kind::Window ? "window" : d.kind == GuiDrawn::Kind::Button ? "button" : "label";
+    TraceFields f = {{"gui", std::string(kind)},
+                     {"window", int64_t{d.window}},
+                     {"rect", fmt::format("[{}, {}, {}, {}]", d.rect.x + 0.0f, d.rect.y + 0.0f, d.rect.z + 0.0f,
+                                          d.rect.w + 0.0f)},
+                     {"text", d.text},
+                     {"fontSize", int64_t{d.fontSize}}};
+    if (d.kind == GuiDrawn::Kind::Button) f.emplace_back("pressed", d.pressed);
+    out.push_back(std::move(f));
   }
   return out;
 }

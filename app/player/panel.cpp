@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "app/player/camera_drive.h"
 #include "app/player/simulated_gem.h"
 #include "app/player/trace_tail.h"
 #include "ar/marker_event_handler.h"
@@ -36,8 +37,31 @@ void Scenes(PanelModel& m) {
   ImGui::EndChild();
 }
 
+void MarkerStatuses(PanelModel& m) {
+  auto targets = m.world.FindObjectsOfType<ImageTarget>(true);
+  if (targets.empty()) Text("This scene has no marker.");
+  for (ImageTarget* t : targets) {
+    auto* handler = t->gameObject().GetComponent<MarkerEventHandler>();
+    std::string shown = handler ? (IsShown(handler->statusFilter, t->status()) ? "shown" : "lost") : "no handler";
+    Text(fmt::format("{}: {}, {}", t->gameObject().Path(), StatusName(t->status()), shown));
+  }
+}
+
+// A real source drives the tracker: what it sees, and nothing to steer by hand.
+void SeenGem(PanelModel& m, const CameraDrive& camera) {
+  ImGui::TextWrapped("The gem is seen through %s: the gem's keys and the mouse orbit are off.", camera.name().c_str());
+  std::string status = StatusName(camera.status());
+  if (!camera.why().empty()) status += " (" + camera.why() + ")";
+  Text("Tracker: " + status);
+  std::string frames = fmt::format("Frames read: {}", camera.framesRead());
+  if (camera.loops() > 0) frames += fmt::format(", the video started again {} times", camera.loops());
+  Text(frames);
+  MarkerStatuses(m);
+}
+
 void Gem(PanelModel& m) {
   if (!ImGui::CollapsingHeader("Gem", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  if (m.camera) return SeenGem(m, *m.camera);
   SimulatedGem& gem = m.gem;
   bool seen = gem.status() != TrackingStatus::NoPose;
   if (ImGui::Button(seen ? "Lose the gem (G)" : "Find the gem (G)")) gem.ToggleTracked();
@@ -63,12 +87,7 @@ void Gem(PanelModel& m) {
     }
     ImGui::EndCombo();
   }
-  if (targets.empty()) Text("This scene has no marker.");
-  for (ImageTarget* t : targets) {
-    auto* handler = t->gameObject().GetComponent<MarkerEventHandler>();
-    std::string shown = handler ? (IsShown(handler->statusFilter, t->status()) ? "shown" : "lost") : "no handler";
-    Text(fmt::format("{}: {}, {}", t->gameObject().Path(), StatusName(t->status()), shown));
-  }
+  MarkerStatuses(m);
 }
 
 void Phone(PanelModel& m) {
@@ -91,9 +110,10 @@ void Phone(PanelModel& m) {
   Text(m.sound);
 }
 
-void VirtualButtons() {
+void VirtualButtons(PanelModel& m) {
   if (!ImGui::CollapsingHeader("Virtual buttons")) return;
-  ImGui::TextWrapped("The engine has no virtual buttons on the gem yet, so there is nothing to press here.");
+  if (m.camera) ImGui::TextWrapped("Cover a button printed on the gem: the camera sees it pressed.");
+  else ImGui::TextWrapped("The simulated gem has no virtual buttons to press; play with --camera N or --video FILE.");
 }
 
 void TraceLines(PanelModel& m) {
@@ -117,7 +137,7 @@ void DrawPanel(PanelModel& m, float windowHeight) {
   Scenes(m);
   Gem(m);
   Phone(m);
-  VirtualButtons();
+  VirtualButtons(m);
   TraceLines(m);
   ImGui::End();
 }

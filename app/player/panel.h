@@ -1,5 +1,5 @@
 // The player's side panel (Dear ImGui), left of the AR view: the build list
-// (jump to any scene), the simulated gem and every marker's status, the camera
+// (jump to any scene), the simulated gem (or the camera that sees it) and every marker's status, the camera
 // permission, app pause, time scale, sound, virtual buttons and the last trace
 // lines. It reads and changes the world directly; it runs between frames.
 #pragma once
@@ -9,6 +9,7 @@
 namespace gemar {
 
 class World;
+class CameraDrive;
 class SimulatedGem;
 class TraceTail;
 
@@ -20,6 +21,7 @@ struct PanelModel {
   const TraceTail& trace;
   bool& permissionAnswer;  // what the next camera-permission request answers
   std::string sound;       // one line on the sound output
+  const CameraDrive* camera = nullptr;  // the gem seen through a camera or a video; null: simulated
 };
 
 // Draws the panel over the window's left `kPanelWidth` pixels, full height.

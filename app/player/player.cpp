@@ -18,6 +18,7 @@
 #include "app/draw/picture.h"
 #include "app/lib/registry.h"
 #include "app/player/audio_out.h"
+#include "app/player/camera_drive.h"
 #include "app/player/panel.h"
 #include "app/player/player_keys.h"
 #include "app/player/scene_arg.h"
@@ -112,7 +113,8 @@ struct Window {
 
 class Session : public ScriptSink {
  public:
-  Session(World& world, const PlayOptions& options) : world_(world), options_(options) {}
+  Session(World& world, const PlayOptions& options, CameraDrive* camera)
+      : world_(world), options_(options), camera_(camera) {}
 
   // From here on the trace goes to the panel (and to `out` when asked).
   void Listen(std::ostream& out);
@@ -149,6 +151,7 @@ class Session : public ScriptSink {
   bool quit_ = false;
   std::map<SDL_FingerID, int> fingers_;  // finger → app pointer index
   FrameDrawer* drawer_ = nullptr;  // while Run runs
+  CameraDrive* camera_ = nullptr;  // a real source drives the tracker: the simulated gem is off
 };
 
 WindowRect Session::View() const {
@@ -227,6 +230,8 @@ void Session::HandleKey(const SDL_KeyboardEvent& k) {
   if (ImGui::GetIO().WantTextInput) return;
   if (auto player = PlayerKeyFor(k.keysym.sym)) {
     if (!down || k.repeat) return;
+    // While a camera or video sees the gem, its keys steer nothing.
+    if (camera_ && player->command != PlayerKey::TogglePanel) return;
     switch (player->command) {
       case PlayerKey::TogglePanel: panel_ = !panel_; break;
       case PlayerKey::ToggleGem: gem_.ToggleTracked(); break;
@@ -293,7 +298,7 @@ void Session::Handle(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT && p.inside && !leftDown_) {
         leftDown_ = true;
         in.QueuePress(p.position, 0);
-      } else if (e.button.button == SDL_BUTTON_RIGHT) {
+      } else if (e.button.button == SDL_BUTTON_RIGHT && !camera_) {
         rightDown_ = true;
       }
       break;
@@ -319,7 +324,7 @@ void Session::Handle(const SDL_Event& e) {
       float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
       // The wheel moves the phone; with Ctrl it is the app's scroll wheel.
       if (SDL_GetModState() & KMOD_CTRL) in.QueueWheel(steps);
-      else gem_.Zoom(steps);
+      else if (!camera_) gem_.Zoom(steps);
       break;
     }
     case SDL_FINGERDOWN:
@@ -395,7 +400,7 @@ int Session::Run(Window& window, std::optional<ScriptDriver>& script, bool permi
   if (!drawer_->problem().empty()) err << "gemar play: " << drawer_->problem() << '\n';
   AudioOut audio;
   SoundSync sound(options_.assetsDir);
-  PanelModel panel{world_, gem_, tail_, permissionAnswer, ""};
+  PanelModel panel{world_, gem_, tail_, permissionAnswer, "", camera_};
   if (!audio.ok()) err << audio.error() << " (the app runs without sound)\n";
 
   bool scripted = script.has_value();
@@ -407,7 +412,11 @@ int Session::Run(Window& window, std::optional<ScriptDriver>& script, bool permi
     if (scripted) scripted = script->Tick(world_, *this);
     for (SDL_Event e; SDL_PollEvent(&e);) Handle(e);
     if (quit_) break;
-    gem_.QueueIfChanged(world_.tracker());
+    if (camera_) {
+      if (camera_->Tick()) drawer.SetCameraFrame(camera_->rgb().data(), camera_->width(), camera_->height());
+    } else {
+      gem_.QueueIfChanged(world_.tracker());
+    }
     world_.Frame(static_cast<float>(dt));
     size_t voices = 0;
     audio.WithMixer([&](Mixer& m) {
@@ -431,7 +440,8 @@ int Session::Run(Window& window, std::optional<ScriptDriver>& script, bool permi
   if (options_.trace) {
     // Where the player ended, for whoever reads the trace (the smoke test).
     out << fmt::format("player frames={} scene=\"{}\" gem={} panel={}", frames, world_.scenes().GetActiveScene().name,
-                       EnumNames<TrackingStatus>::names[static_cast<int>(gem_.status())].second, panel_ ? "shown" : "hidden");
+                       EnumNames<TrackingStatus>::names[static_cast<int>(camera_ ? camera_->status() : gem_.status())].second,
+                       panel_ ? "shown" : "hidden");
     for (ImageTarget* t : world_.FindObjectsOfType<ImageTarget>(true))
       out << fmt::format(" {}={}", t->gameObject().Path(), EnumNames<TrackingStatus>::names[static_cast<int>(t->status())].second);
     out << '\n';
@@ -500,7 +510,19 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     err << "gemar play: " << error << '\n';
     return 2;
   }
-  Session session(world, options);
+  std::unique_ptr<CameraDrive> camera;
+  if (options.camera >= 0 || !options.video.empty()) {
+    CameraDriveOptions co;
+    co.camera = options.camera;
+    co.video = options.video;
+    co.marker = options.assetsDir + "/marker/gem.yaml";
+    camera = CameraDrive::Open(world, co, error);
+    if (!camera) {
+      err << "gemar play: " << error << '\n';
+      return 2;
+    }
+  }
+  Session session(world, options, camera.get());
   session.Listen(out);
   if (!world.scenes().LoadNow(start)) {
     world.trace().SetSink(nullptr);

@@ -17,13 +17,18 @@ struct PlayOptions {
   int64_t frames = 0;         // exit after this many frames; 0 = when the window closes
   bool trace = false;         // print the trace to `out` as it happens
   std::string screenshot;     // with `frames`: the window's last frame written as this PNG
+  // The gem seen for real instead of simulated: a webcam by index, or a video
+  // file or folder of frames (played in a loop). -1 and "" = simulated.
+  int camera = -1;
+  std::string video;
   std::string scenesDir = "scenes";
   std::string assetsDir = "assets";
 };
 
 // Exit status: 0 when the player closed normally, 1 when a scripted step could
 // not be played, 2 when it could not start (no display, no OpenGL 3.3, an
-// unknown scene, a malformed script), with the reason on `err`.
+// unknown scene, a malformed script, no camera at that index, a video that
+// cannot be read, a marker that does not load), with the reason on `err`.
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace gemar

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/run/world.h"
+#include "app/lib/scene_query.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 
 namespace gemar {
@@ -49,11 +51,14 @@ void ScriptDriver::Begin(const Step& step, World& world) {
       [&](const auto& s) {
         using T = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<T, ClickStep>) {
+          // As `gemar run` aims: the object's button, switch, drop-down or
+          // slider, topmost at its centre, with no other drop-down's list open.
           GameObject* obj = world.Find(s.object, true);
-          Button* button = obj && obj->activeInHierarchy() ? obj->GetComponent<Button>() : nullptr;
+          Component* control = obj && obj->activeInHierarchy() ? ClickTargetOf(*obj).control : nullptr;
           std::optional<Vec2> at = obj ? world.ui().ScreenCenterOf(*obj) : std::nullopt;
-          if (!button || !at || world.ui().ButtonAt(*at) != button) {
-            problem(fmt::format("click: \"{}\" is not reachable (no active, topmost button there)", s.object));
+          Dropdown* open = world.ui().OpenDropdown();
+          if (!control || !at || world.ui().ControlAt(*at) != control || (open && open != control)) {
+            problem(fmt::format("click: \"{}\" is not reachable (no active, topmost control there)", s.object));
             Then({});  // the step still takes its frame, as the headless runner's does not play
             return;
           }

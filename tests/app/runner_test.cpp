@@ -96,6 +96,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreachableClick,
                                            Unreachable{"Canvas/Background", "the object has no Button"},
                                            Unreachable{"Canvas/Nothing", "no object at \\\"Canvas/Nothing\\\""}));
 
+// `click` on the other canvas controls of the widget fixture: each is pressed
+// and released at its centre, as a finger would; one that cannot be reached
+// fails and is not pressed.
+struct WidgetClick {
+  const char* name;
+  const char* steps;    // clicks, then expectations that must hold
+  const char* refused;  // the reason of the one failed click; "" = every click reached its control
+};
+
+class ClickOnWidgets : public ::testing::TestWithParam<WidgetClick> {};
+
+TEST_P(ClickOnWidgets, PressesAndReleasesAtTheCentre) {
+  const WidgetClick& c = GetParam();
+  RunResult r = Play(WriteScenario("scenes: " + Fixture("ui") + "\nstart: Scenes/Widgets\nsteps:\n" + c.steps));
+  std::string refused = c.refused;
+  EXPECT_EQ(r.code, refused.empty() ? 0 : 1) << r.out;
+  EXPECT_EQ(CountOf(r.out, " expect "), refused.empty() ? 0 : 1) << r.out;
+  if (!refused.empty()) EXPECT_NE(r.out.find("found=\"not reachable: " + refused + "\""), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickOnWidgets,
+    ::testing::Values(
+        WidgetClick{"SwitchFlipsAndTellsItsListeners",
+                    "  - click: Canvas/Switch\n"
+                    "  - expect: {object: Canvas/Switch, field: isOn, equals: true}\n"
+                    "  - expect: {object: Canvas/Echo, field: isOn, equals: true}\n"
+                    "  - click: Canvas/Switch\n"
+                    "  - expect: {object: Canvas/Switch, field: isOn, equals: false}\n",
+                    ""},
+        // The hue slider spans x 140 … 940 of the canvas: its centre is 0.5.
+        WidgetClick{"SliderTakesTheValueAtItsCentre",
+                    "  - click: Canvas/Hue\n"
+                    "  - expect: {object: Canvas/Hue, field: value, equals: 0.5}\n"
+                    "  - expect: {object: Canvas/Mirror, field: value, equals: 0.5}\n",
+                    ""},
+        WidgetClick{"DropdownOpensAndItsCaptionClosesIt",
+                    "  - click: Canvas/Moons\n"
+                    "  - expect: {object: Canvas/Moons, field: expanded, equals: true}\n"
+                    "  - click: Canvas/Moons\n"
+                    "  - expect: {object: Canvas/Moons, field: expanded, equals: false}\n"
+                    "  - expect: {object: Canvas/Moons, field: value, equals: 0}\n",
+                    ""},
+        WidgetClick{"AnOpenListTakesThePressMeantForAnother",
+                    "  - click: Canvas/Moons\n"
+                    "  - click: Canvas/Switch\n"
+                    "  - expect: {object: Canvas/Switch, field: isOn, equals: false}\n"
+                    "  - expect: {object: Canvas/Moons, field: expanded, equals: true}\n",
+                    "the open list of \\\"Canvas/Moons\\\" takes the press"},
+        WidgetClick{"ASliderThatIsNotInteractable",
+                    "  - click: Canvas/Mirror\n"
+                    "  - expect: {object: Canvas/Mirror, field: value, equals: 0}\n",
+                    "its Slider is not interactable"},
+        WidgetClick{"AToggleThatIsNotInteractable",
+                    "  - click: Canvas/Echo\n"
+                    "  - expect: {object: Canvas/Echo, field: isOn, equals: false}\n",
+                    "its Toggle is not interactable"},
+        WidgetClick{"ALabelIsNoControl",
+                    "  - click: Canvas/Moons/Label\n"
+                    "  - expect: {object: Canvas/Moons, field: expanded, equals: false}\n",
+                    "the object has no Button, Toggle, Dropdown or Slider"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Runner, ClickUsesTheScenarioScreenSize) {
   // Half the screen: the centre of the button's canvas rectangle scales with it.
   std::string file = WriteScenario("scenes: " + Fixture("app") +

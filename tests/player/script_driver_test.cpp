@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/player/script_driver.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 #include "tests/support/test_world.h"
 
@@ -102,6 +103,36 @@ TEST(PlayerScript, AClickPressesTheButtonsCentreAndAnUnreachableOneIsReported) {
   ASSERT_EQ(1u, d.problems().size());
   EXPECT_NE(std::string::npos, d.problems()[0].find(":3: click: \"Canvas/NoSuchButton\" is not reachable"))
       << d.problems()[0];
+}
+
+TEST(PlayerScript, AClickReachesSwitchesSlidersAndDropDownsButNotPastAnOpenList) {
+  TestWorld t{AppRegistry(), RepoOptions("tests/fixtures/ui")};
+  ASSERT_TRUE(t.Load("Scenes/Widgets"));
+  t.Step();
+  auto centre = [&](const char* path) {
+    Vec2 c = *t.world.ui().ScreenCenterOf(*t.world.Find(path));
+    return fmt::format("{},{}", c.x, c.y);
+  };
+  // Mirror and Echo are not interactable; the Moons list, once open, takes the press meant for Switch.
+  ScriptDriver d = Load(
+      "steps:\n  - click: \"Canvas/Switch\"\n  - click: \"Canvas/Hue\"\n  - click: \"Canvas/Mirror\"\n"
+      "  - click: \"Canvas/Echo\"\n");
+  Recorder rec;
+  rec.Play(d, t);
+  std::string sw = centre("Canvas/Switch"), hue = centre("Canvas/Hue");
+  EXPECT_EQ((std::vector<std::string>{"down0 " + sw, "up0 " + sw, "down0 " + hue, "up0 " + hue, "", ""}), rec.frames);
+  ASSERT_EQ(2u, d.problems().size());
+  EXPECT_NE(std::string::npos, d.problems()[0].find(":4: click: \"Canvas/Mirror\" is not reachable")) << d.problems()[0];
+
+  t.world.Find("Canvas/Moons")->GetComponent<Dropdown>()->Click();  // the list opens
+  t.Step();
+  ScriptDriver blocked = Load("steps:\n  - click: \"Canvas/Switch\"\n  - click: \"Canvas/Moons\"\n");
+  Recorder rec2;
+  rec2.Play(blocked, t);
+  std::string moons = centre("Canvas/Moons");
+  EXPECT_EQ((std::vector<std::string>{"", "down0 " + moons, "up0 " + moons}), rec2.frames);
+  ASSERT_EQ(1u, blocked.problems().size());
+  EXPECT_NE(std::string::npos, blocked.problems()[0].find(":2: click: \"Canvas/Switch\" is not reachable"));
 }
 
 TEST(PlayerScript, AWaitRunsOnGameTime) {

@@ -2,7 +2,8 @@
 # The player's smoke run: the start-up errors (no display, an unknown scene, a
 # script with steps a window cannot play, no OpenGL 3.3) exit 2 with a message; then, under
 # Xvfb, a few hundred frames of scripted input must reach the app (its trace
-# shows the torch and the scenes clicked to) and the player exits cleanly.
+# shows the torch and the scenes clicked to) and the player exits cleanly; and
+# the gem seen in the tracker's fixture video is reported tracked.
 # Exit 77 (skipped) when xvfb-run is missing.
 set -u
 gemar="$1"
@@ -22,6 +23,9 @@ bad=$(mktemp --suffix=.yaml)
 trap 'rm -f "$bad"' EXIT
 printf 'steps:\n  - expect: {scene: "00 - Home 1"}\n' >"$bad"
 expect_start_error "$bad:2: expect: the player plays input steps only" "$gemar" play --script "$bad"
+expect_start_error "no such video file" "$gemar" play --video tests/fixtures/tracker/no-such-video.avi
+expect_start_error "no camera at index 99" "$gemar" play --camera 99
+expect_start_error "excludes" "$gemar" play --camera 0 --video tests/fixtures/tracker/tour.avi
 
 if ! command -v xvfb-run >/dev/null; then
   echo "SKIP: xvfb-run is not installed (scripts/setup.sh installs it); the windowed run was not tried"
@@ -53,4 +57,17 @@ for want in 'scene index=10 path="Scenes/Sensations/Monarch/01 - ARMonarch"' \
   grep -qF -- "$want" <<<"$out" || fail "the trace lacks: $want
 $out"
 done
-echo "player smoke run: 1 passed, 0 failed"
+# The monarch's scene with the gem in the fixture video: the tracker's reports
+# reach the marker (the trace says what it saw), the gem's keys steer nothing.
+printf 'steps:\n  - frames: 2\n  - key: Alpha1\n  - frames: 2\n' >"$bad"
+out=$("${xrun[@]}" "$gemar" play 10 --video tests/fixtures/tracker/tour.avi --frames 8 --script "$bad" --trace 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the run with --video exited $rc: $out"
+grep -qE '^[0-9]+ [0-9.]+ video frame=0 status="detected"$' <<<"$out" || fail "the video's first frame was not detected:
+$out"
+grep -qE '^[0-9]+ [0-9.]+ video frame=[0-9]+ status="tracked"$' <<<"$out" || fail "the marker was never reported tracked:
+$out"
+grep -qE '^player frames=8 scene="01 - ARMonarch" gem=tracked panel=shown ImageTarget=tracked$' <<<"$out" ||
+  fail "the marker was not tracked at the end (the gem's key 1, no pose, must not reach the tracker):
+$out"
+echo "player smoke run: 2 passed, 0 failed"

@@ -1,0 +1,74 @@
+// The gem seen for real in the player: a webcam, a video file or a folder of
+// frames played through the camera tracker, whose reports reach the app as the
+// simulated gem's would. Open it before the window; each frame, Tick reads the
+// next picture (a video is paced by the game clock and starts again at its
+// end), tracks it and keeps it as RGB bytes for the AR view's background.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ar/camera/camera_feed.h"
+#include "platform/ar/camera/camera_tracker.h"
+#include "platform/ar/camera/frame_source.h"
+
+namespace gemar {
+
+class World;
+
+struct CameraDriveOptions {
+  int camera = -1;            // a webcam by index...
+  std::string video;          // ...or a video file or folder of frames
+  std::string marker = "assets/marker/gem.yaml";
+};
+
+class CameraDrive {
+ public:
+  // Opens the source and the marker; nothing with `error` set (which says what
+  // could not be opened and why) when either fails. A camera's torch and focus
+  // are handed to the world's camera device.
+  static std::unique_ptr<CameraDrive> Open(World& world, const CameraDriveOptions& options, std::string& error);
+
+  // Reads and tracks the frame due at the world's game time, if any; true when
+  // a new picture came. Reports go to the tracker; status changes, unreadable
+  // frames and virtual-button changes go into the trace as `video` events.
+  bool Tick();
+
+  // The last picture read: RGB, 3 bytes a pixel, first row at the top; empty before the first.
+  const std::vector<uint8_t>& rgb() const { return rgb_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The last frame's status (no pose before the first) and why, when it is not tracked.
+  TrackingStatus status() const { return status_; }
+  const std::string& why() const { return why_; }
+  // "camera 0" or the video's path, for the panel.
+  const std::string& name() const { return name_; }
+  int framesRead() const { return total_; }
+  // How many times a video has started again from its beginning.
+  int loops() const { return loops_; }
+
+ private:
+  CameraDrive(World& world, MarkerModel marker, CameraDriveOptions options);
+
+  World& world_;
+  CameraDriveOptions options_;
+  std::string name_;
+  FrameSource source_;
+  CameraTracker tracker_;
+  CameraFeed feed_;
+  std::vector<uint8_t> rgb_;
+  int width_ = 0, height_ = 0;
+  std::optional<TrackingStatus> lastTraced_;
+  TrackingStatus status_ = TrackingStatus::NoPose;
+  std::string why_;
+  int read_ = 0;           // frames read since the source was opened (this loop)
+  int total_ = 0;          // frames read in all
+  int loops_ = 0;
+  double startedAt_ = 0;   // game time at which this loop began
+  bool ended_ = false;     // a video that cannot start again: the last picture stays
+};
+
+}  // namespace gemar

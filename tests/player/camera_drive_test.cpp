@@ -1,0 +1,152 @@
+// The gem seen through a video in the player: frames reach the tracker at the
+// video's own pace on the game clock, the marker is reported as the camera sees
+// it, the picture is kept as RGB for the background, and the video starts again
+// at its end. A source or marker that cannot be opened stops the player from
+// starting, with a message and exit status 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+#include <array>
+
+#include "app/player/camera_drive.h"
+#include "app/player/player.h"
+#include "platform/ar/image_target.h"
+#include "tests/support/test_world.h"
+
+namespace gemar::testing {
+namespace {
+
+std::string Source(const std::string& path) { return std::string(GEMAR_SOURCE_DIR) + "/" + path; }
+std::string TourVideo() { return Source("tests/fixtures/tracker/tour.avi"); }
+
+CameraDriveOptions VideoOptions(const std::string& video) {
+  CameraDriveOptions o;
+  o.video = video;
+  o.marker = Source("assets/marker/gem.yaml");
+  return o;
+}
+
+struct TourFacts {
+  double fps = 0;
+  int frames = 0;
+  cv::Mat first;
+};
+
+TourFacts ReadTour() {
+  TourFacts f;
+  FrameSource source;
+  std::string error, problem;
+  EXPECT_TRUE(source.Open(TourVideo(), error)) << error;
+  f.fps = source.fps();
+  for (cv::Mat frame; source.Read(frame, problem) != FrameSource::Next::End; ++f.frames)
+    if (f.frames == 0) f.first = frame.clone();
+  return f;
+}
+
+TEST(CameraDrive, TracksTheVideoAtItsOwnPaceAndKeepsThePictureAsRgb) {
+  TourFacts tour = ReadTour();
+  ASSERT_GT(tour.fps, 0);
+  ASSERT_LT(tour.fps, 60) << "the pacing below needs a video slower than the frames";
+  TestWorld t;
+  auto* target = t.Add<ImageTarget>(t.Make("ImageTarget"));
+  std::string error;
+  auto drive = CameraDrive::Open(t.world, VideoOptions(TourVideo()), error);
+  ASSERT_TRUE(drive) << error;
+  EXPECT_TRUE(drive->rgb().empty());
+
+  ASSERT_TRUE(drive->Tick());
+  ASSERT_EQ(drive->width(), tour.first.cols);
+  ASSERT_EQ(drive->height(), tour.first.rows);
+  ASSERT_EQ(drive->rgb().size(), static_cast<size_t>(tour.first.cols * tour.first.rows * 3));
+  // BGR from the video, RGB for the drawer: the channels are swapped, rows top first.
+  for (cv::Point at : {cv::Point(0, 0), cv::Point(tour.first.cols - 1, tour.first.rows / 2)}) {
+    cv::Vec3b bgr = tour.first.at<cv::Vec3b>(at);
+    const uint8_t* rgb = &drive->rgb()[(static_cast<size_t>(at.y) * tour.first.cols + at.x) * 3];
+    EXPECT_EQ((std::array<int, 3>{rgb[0], rgb[1], rgb[2]}), (std::array<int, 3>{bgr[2], bgr[1], bgr[0]}));
+  }
+
+  // 60 frames a second against the video's rate: a new picture only when one is due.
+  int ticks = 1;
+  for (; ticks < 12; ++ticks) {
+    t.Step();
+    drive->Tick();
+  }
+  double now = t.world.time().time;
+  EXPECT_EQ(drive->framesRead(), static_cast<int>(now * tour.fps + 1e-6) + 1) << "at " << now << " s";
+  EXPECT_LT(drive->framesRead(), ticks);
+  // The report of the last frame is delivered at the next frame's tracker phase.
+  t.Step();
+  EXPECT_EQ(target->status(), drive->status());
+  EXPECT_NE(t.Count("video"), 0);
+  bool tracked = false;
+  for (auto& s : t.Texts("video", "status")) tracked = tracked || s == "tracked";
+  EXPECT_TRUE(tracked) << "the tour shows the gem straight on at first";
+}
+
+TEST(CameraDrive, StartsTheVideoAgainAtItsEnd) {
+  TourFacts tour = ReadTour();
+  TestWorld t;
+  t.Add<ImageTarget>(t.Make("ImageTarget"));
+  std::string error;
+  auto drive = CameraDrive::Open(t.world, VideoOptions(TourVideo()), error);
+  ASSERT_TRUE(drive) << error;
+  // A frame of the game per frame of the video: each tick reads one.
+  float dt = static_cast<float>(1.0 / tour.fps);
+  for (int i = 0; i < tour.frames; ++i) {
+    EXPECT_TRUE(drive->Tick()) << i;
+    t.Step(1, dt);
+  }
+  EXPECT_EQ(drive->loops(), 0);
+  EXPECT_TRUE(drive->Tick());
+  EXPECT_EQ(drive->loops(), 1);
+  EXPECT_EQ(drive->framesRead(), tour.frames + 1);
+  // From its first frame again, and the tracker starts afresh: found, not carried on.
+  std::vector<std::string> statuses = t.Texts("video", "status");
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), "detected");
+}
+
+struct StartError {
+  const char* name;
+  int camera;
+  const char* video;    // relative to the source folder; "" = none
+  bool noMarker;        // the assets folder has no marker description
+  const char* message;
+};
+
+class PlayStartError : public ::testing::TestWithParam<StartError> {};
+
+TEST_P(PlayStartError, ExitsTwoWithTheReason) {
+  const StartError& c = GetParam();
+  auto dir = std::filesystem::temp_directory_path() / ("gemar-play-" + std::to_string(getpid())) / c.name;
+  std::filesystem::create_directories(dir / "frames");
+  std::ofstream(dir / "broken.avi") << "not a video at all";
+  PlayOptions o;
+  o.scenesDir = Source("scenes");
+  o.assetsDir = c.noMarker ? dir.string() : Source("assets");
+  o.scene = "10";
+  o.camera = c.camera;
+  std::string video = c.video;
+  if (video.rfind("@", 0) == 0) video = (dir / video.substr(1)).string();
+  else if (!video.empty()) video = Source(video);
+  o.video = video;
+  std::ostringstream out, err;
+  EXPECT_EQ(Play(o, out, err), 2) << err.str();
+  EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayStartError,
+    ::testing::Values(StartError{"NoCamera", 99, "", false, "no camera at index 99"},
+                      StartError{"NoVideo", -1, "tests/fixtures/tracker/none.avi", false, "no such video file"},
+                      StartError{"BrokenVideo", -1, "@broken.avi", false, "broken.avi"},
+                      StartError{"EmptyFolder", -1, "@frames", false, "frames"},
+                      StartError{"NoMarker", -1, "tests/fixtures/tracker/tour.avi", true, "cannot load the gem's marker"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gemar::testing
