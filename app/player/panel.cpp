@@ -8,6 +8,8 @@
 #include "app/player/trace_tail.h"
 #include "ar/marker_event_handler.h"
 #include "platform/ar/image_target.h"
+#include "platform/ar/tracker.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/device/device.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
@@ -110,10 +112,28 @@ void Phone(PanelModel& m) {
   Text(m.sound);
 }
 
+// The scene's virtual buttons with their state. On the simulated gem a finger is
+// simulated too: holding a button's "Press" reports it pressed until let go.
 void VirtualButtons(PanelModel& m) {
-  if (!ImGui::CollapsingHeader("Virtual buttons")) return;
+  if (!ImGui::CollapsingHeader("Virtual buttons", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  auto buttons = m.world.FindObjectsOfType<VirtualButton>(true);
+  if (buttons.empty()) return Text("This scene has no virtual buttons.");
   if (m.camera) ImGui::TextWrapped("Cover a button printed on the gem: the camera sees it pressed.");
-  else ImGui::TextWrapped("The simulated gem has no virtual buttons to press; play with --camera N or --video FILE.");
+  for (VirtualButton* b : buttons) {
+    ImGui::PushID(b);
+    Text(fmt::format("{}: {}{}", b->buttonName, b->pressed() ? "pressed" : "released",
+                     b->isActiveAndEnabled() ? "" : " (off)"));
+    if (!m.camera) {
+      ImGui::SameLine();
+      ImGui::Button("Press");
+      bool held = ImGui::IsItemActive();
+      if (held != b->pressed() && b->isActiveAndEnabled()) {
+        auto* marker = b->gameObject().GetComponentInParent<ImageTarget>();
+        m.world.tracker().Queue(VirtualButtonReport{marker ? marker->gameObject().Path() : "", b->buttonName, held});
+      }
+    }
+    ImGui::PopID();
+  }
 }
 
 void TraceLines(PanelModel& m) {

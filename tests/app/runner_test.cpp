@@ -113,7 +113,9 @@ TEST_P(ClickOnWidgets, PressesAndReleasesAtTheCentre) {
   std::string refused = c.refused;
   EXPECT_EQ(r.code, refused.empty() ? 0 : 1) << r.out;
   EXPECT_EQ(CountOf(r.out, " expect "), refused.empty() ? 0 : 1) << r.out;
-  if (!refused.empty()) EXPECT_NE(r.out.find("found=\"not reachable: " + refused + "\""), std::string::npos) << r.out;
+  if (!refused.empty()) {
+    EXPECT_NE(r.out.find("found=\"not reachable: " + refused + "\""), std::string::npos) << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
