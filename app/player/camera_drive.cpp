@@ -2,7 +2,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
+
 #include "platform/ar/camera_device.h"
+#include "platform/render/camera.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -13,6 +16,16 @@ namespace {
 constexpr double kDefaultFps = 30;
 
 }  // namespace
+
+double CoveredFieldOfView(const CameraIntrinsics& camera, double screenAspect) {
+  double w = camera.size.width, h = camera.size.height;
+  double fx = camera.matrix(0, 0), fy = camera.matrix(1, 1);
+  if (w <= 0 || h <= 0 || fx <= 0 || fy <= 0 || screenAspect <= 0) return 60;
+  // The picture's height fills the screen when the picture is the wider of the
+  // two; otherwise its width does, and the screen shows less of it vertically.
+  double tanHalfY = w / h >= screenAspect ? h / (2 * fy) : w / (2 * fx) / screenAspect;
+  return 2 * std::atan(tanHalfY) * 180 / 3.14159265358979323846;
+}
 
 CameraDrive::CameraDrive(World& world, MarkerModel marker, CameraDriveOptions options)
     : world_(world), options_(std::move(options)), tracker_(std::move(marker)), feed_(world, tracker_) {}
@@ -77,6 +90,10 @@ bool CameraDrive::Tick() {
   ++total_;
   if (next == FrameSource::Next::Unreadable) world_.trace().Add("video", {{"frame", n}, {"problem", problem}});
   TrackResult r = feed_.Feed(frame, now);
+  if (Camera* main = Camera::main(world_)) {
+    const WorldOptions& o = world_.options();
+    main->fieldOfView = static_cast<float>(CoveredFieldOfView(tracker_.camera(), double(o.screenWidth) / o.screenHeight));
+  }
   status_ = r.status;
   why_ = r.why;
   if (!lastTraced_ || *lastTraced_ != r.status)

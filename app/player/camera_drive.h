@@ -25,6 +25,12 @@ struct CameraDriveOptions {
   std::string marker = "assets/marker/gem.yaml";
 };
 
+// The vertical field of view, in degrees, that a screen of `screenAspect` (width
+// / height) shows of a camera picture drawn centred to cover it (the picture's
+// excess is cropped). The AR camera gets it, so that content drawn on the gem
+// lines up with the gem in the picture.
+double CoveredFieldOfView(const CameraIntrinsics& camera, double screenAspect);
+
 class CameraDrive {
  public:
   // Opens the source and the marker; nothing with `error` set (which says what
@@ -33,7 +39,8 @@ class CameraDrive {
   static std::unique_ptr<CameraDrive> Open(World& world, const CameraDriveOptions& options, std::string& error);
 
   // Reads and tracks the frame due at the world's game time, if any; true when
-  // a new picture came. Reports go to the tracker; status changes, unreadable
+  // a new picture came. The main camera takes the picture's field of view.
+  // Reports go to the tracker; status changes, unreadable
   // frames and virtual-button changes go into the trace as `video` events.
   bool Tick();
 

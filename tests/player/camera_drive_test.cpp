@@ -11,10 +11,12 @@
 
 #include <unistd.h>
 #include <array>
+#include <cmath>
 
 #include "app/player/camera_drive.h"
 #include "app/player/player.h"
 #include "platform/ar/image_target.h"
+#include "platform/render/camera.h"
 #include "tests/support/test_world.h"
 
 namespace gemar::testing {
@@ -85,6 +87,46 @@ TEST(CameraDrive, TracksTheVideoAtItsOwnPaceAndKeepsThePictureAsRgb) {
   bool tracked = false;
   for (auto& s : t.Texts("video", "status")) tracked = tracked || s == "tracked";
   EXPECT_TRUE(tracked) << "the tour shows the gem straight on at first";
+}
+
+// The AR camera shows as much of the world as the screen shows of the picture.
+TEST(CameraDrive, TheScreenShowsTheCoveredPartOfThePicture) {
+  const double halfX = std::tan(glm::radians(30.0));  // a 60-degree-wide camera
+  struct Case {
+    const char* what;
+    cv::Size picture;
+    double screenAspect;
+    double tanHalfY;  // of the field of view the screen shows
+  } cases[] = {
+      {"portrait screen, landscape picture: its height fills the screen", {640, 480}, 1080.0 / 1920, halfX * 480 / 640},
+      {"same aspect: all of it", {640, 480}, 640.0 / 480, halfX * 480 / 640},
+      {"screen wider than the picture: its width fills the screen", {640, 480}, 2.0, halfX / 2},
+      {"portrait picture, wider than the screen: its height fills it", {480, 640}, 1080.0 / 1920, halfX * 640 / 480},
+      {"portrait picture, narrower than the screen: its width fills it", {480, 1280}, 1080.0 / 1920, halfX / (1080.0 / 1920)},
+  };
+  for (const Case& c : cases) {
+    double fov = CoveredFieldOfView(CameraIntrinsics::FromFieldOfView(c.picture, 60), c.screenAspect);
+    EXPECT_NEAR(std::tan(glm::radians(fov / 2)), c.tanHalfY, 1e-9) << c.what;
+  }
+  EXPECT_EQ(CoveredFieldOfView(CameraIntrinsics{}, 0.5625), 60) << "no picture size yet: the default";
+}
+
+TEST(CameraDrive, GivesTheMainCameraThePicturesFieldOfView) {
+  TestWorld t;
+  t.Add<ImageTarget>(t.Make("ImageTarget"));
+  GameObject* eye = t.Make("AR Camera");
+  eye->tag = "MainCamera";
+  auto* camera = t.Add<Camera>(eye);
+  std::string error;
+  auto drive = CameraDrive::Open(t.world, VideoOptions(TourVideo()), error);
+  ASSERT_TRUE(drive) << error;
+  ASSERT_TRUE(drive->Tick());
+  const WorldOptions& o = t.world.options();
+  cv::Size size(drive->width(), drive->height());
+  EXPECT_NEAR(camera->fieldOfView,
+              CoveredFieldOfView(CameraIntrinsics::FromFieldOfView(size, TrackerSettings{}.fieldOfView),
+                                 double(o.screenWidth) / o.screenHeight), 1e-4);
+  EXPECT_LT(camera->fieldOfView, 59) << "a landscape picture on the portrait screen shows less than 60 degrees";
 }
 
 TEST(CameraDrive, StartsTheVideoAgainAtItsEnd) {
