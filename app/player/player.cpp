@@ -44,6 +44,7 @@ namespace {
 constexpr float kTurnPerPixel = 0.4f;     // degrees of orbit per pixel of right-drag
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not a jump in game time
 constexpr double kMinFrameSeconds = 1.0 / 60;
+constexpr size_t kKeptTraceEvents = 1000;  // the session reads the trace as it comes; older events go
 constexpr const char* kPanelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
 constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
 
@@ -381,6 +382,8 @@ void Session::Capture(int width, int height, std::ostream& err) {
 }
 
 void Session::Listen(std::ostream& out) {
+  // The panel and --trace read events as they come: the session keeps only the newest.
+  world_.trace().SetRetention(kKeptTraceEvents);
   world_.trace().SetSink([this, &out](const TraceEvent& e) {
     tail_.Add(e);
     if (options_.trace) out << FormatText(e) << '\n';

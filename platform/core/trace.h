@@ -36,11 +36,16 @@ class Trace {
   const std::vector<TraceEvent>& events() const { return events_; }
   // Called for each new event (the runner prints as the scenario plays).
   void SetSink(Sink sink) { sink_ = std::move(sink); }
+  // Keeps only the newest events, at least `events` of them (0: every event, the
+  // default). A long session that reads the trace through its sink (the player)
+  // uses it so that memory does not grow with play time; scenarios keep everything.
+  void SetRetention(size_t events) { retention_ = events; }
 
  private:
   int64_t frame_ = 0;
   double time_ = 0;
   std::vector<TraceEvent> events_;
+  size_t retention_ = 0;
   Sink sink_;
 };
 
