@@ -2,7 +2,7 @@
 // (ScoreManager's DecreaseScore with a value). Its wording is set in the scene.
 #pragma once
 
-#include "games/scoring/missing_refs.h"
+#include "platform/scene/missing_refs.h"
 #include "platform/scene/behaviour.h"
 #include "platform/ui/canvas.h"
 

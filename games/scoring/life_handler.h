@@ -2,7 +2,7 @@
 // control adds or takes one life and the count is shown in a text widget.
 #pragma once
 
-#include "games/scoring/missing_refs.h"
+#include "platform/scene/missing_refs.h"
 #include "platform/scene/behaviour.h"
 #include "platform/ui/canvas.h"
 

@@ -5,7 +5,7 @@
 // result screen can show it and a level-select screen can reset it.
 #pragma once
 
-#include "games/scoring/missing_refs.h"
+#include "platform/scene/missing_refs.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/behaviour.h"

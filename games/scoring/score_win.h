@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "games/scoring/missing_refs.h"
+#include "platform/scene/missing_refs.h"
 #include "platform/run/routine.h"
 #include "platform/scene/behaviour.h"
 

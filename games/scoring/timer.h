@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "games/scoring/missing_refs.h"
+#include "platform/scene/missing_refs.h"
 #include "platform/reflect/codec.h"
 #include "platform/scene/behaviour.h"
 #include "platform/ui/canvas.h"
