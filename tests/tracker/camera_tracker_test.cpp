@@ -167,9 +167,11 @@ TEST(CameraTrackerStatus, HandsOverTheMarker) {
     bool justCovered = i > 0 && f[i - 1].plan.occlusion != Occlusion::Full;
     switch (f[i].plan.occlusion) {
       case Occlusion::Partial:
-        // Half the marker still shows; the pose from it alone is looser than from all of it.
+        // Half the marker still shows, and the pose from it is as good as from
+        // all of it: the hand pulls neither the points nor the brightness match.
         EXPECT_TRUE(r.status == TrackingStatus::Tracked || r.status == TrackingStatus::Limited) << "frame " << i;
-        EXPECT_LT(PositionError(r.pose, f[i].truth.pose), 0.07 * kWidth) << "frame " << i;
+        EXPECT_LT(PositionError(r.pose, f[i].truth.pose), 0.02 * kWidth) << "frame " << i;
+        EXPECT_LT(RotationError(r.pose, f[i].truth.pose), 2.0) << "frame " << i;
         break;
       case Occlusion::Full:
         // The camera's motion (none here) carries the pose on; the first covered
@@ -197,6 +199,22 @@ TEST(CameraTrackerStatus, HandsOverTheMarker) {
     if (g[i].plan.occlusion == Occlusion::Full && i > 1 && g[i - 2].plan.occlusion == Occlusion::Full) {
       EXPECT_EQ(TrackingStatus::NoPose, g[i].result.status) << "frame " << i << ": " << Statuses(g);
     }
+}
+
+// The same frames give the same reports, to the bit, run after run.
+TEST(CameraTrackerInput, TheSameFramesGiveTheSameReports) {
+  Sequence seq = MakeSequence("tour");
+  seq.frames[5].occlusion = Occlusion::Partial;
+  Rendered video = Render(seq);
+  auto a = Track(video), b = Track(video);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].result.status, b[i].result.status) << "frame " << i;
+    EXPECT_EQ(a[i].result.inliers, b[i].result.inliers) << "frame " << i;
+    EXPECT_EQ(0.0, PositionError(a[i].result.rawPose, b[i].result.rawPose)) << "frame " << i;
+    EXPECT_EQ(0.0, PositionError(a[i].result.pose, b[i].result.pose)) << "frame " << i;
+    EXPECT_EQ(a[i].result.pose.rotation, b[i].result.pose.rotation) << "frame " << i;
+  }
 }
 
 TEST(CameraTrackerInput, UnusableFramesGiveNoPoseWithAReason) {

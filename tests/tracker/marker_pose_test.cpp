@@ -39,6 +39,39 @@ TEST(MarkerPose, HomographyAndBackGiveThePose) {
   EXPECT_FALSE(PoseOfHomography(cv::Matx33d::zeros(), m, cam, out));
 }
 
+// The picture's points where a pose puts them, from the left part only (as
+// when a hand covers the rest): the refined pose is the true one, from a start
+// a few millimetres and degrees off.
+TEST(MarkerPose, RefiningOnPointsFindsThePoseFromPartOfThePicture) {
+  const MarkerModel& m = TestMarker();
+  CameraIntrinsics cam = CameraIntrinsics::FromFieldOfView({640, 480}, 60);
+  struct Case {
+    MarkerPose truth, start;
+  };
+  const Case cases[] = {
+      {FacingPose(0, 0, 0.34, 12, 0, 0), FacingPose(0.004, -0.003, 0.35, 15, 2, 1)},
+      {FacingPose(0.05, -0.03, 0.5, 40, 10, 0), FacingPose(0.045, -0.025, 0.48, 37, 12, -2)},
+      {FacingPose(-0.02, 0.02, 0.25, 60, -20, 135), FacingPose(-0.022, 0.018, 0.26, 57, -18, 133)},
+  };
+  std::vector<cv::Point2f> ref;
+  for (float y = 20; y < 460; y += 40)
+    for (float x = 20; x < 300; x += 40) ref.emplace_back(x, y);
+  for (const Case& c : cases) {
+    std::vector<cv::Point2f> seen;
+    cv::perspectiveTransform(ref, seen, cv::Mat(HomographyOfPose(c.truth, m, cam)));
+    MarkerPose pose = c.start;
+    ASSERT_TRUE(RefinePoseOnPoints(ref, seen, m, cam, pose)) << &c - cases;
+    EXPECT_LT(PositionError(c.truth, pose), 1e-5) << &c - cases;
+    EXPECT_LT(RotationError(c.truth, pose), 0.01) << &c - cases;
+  }
+  // Too few points, or points without their match, leave the pose as it was.
+  MarkerPose pose = cases[0].start;
+  std::vector<cv::Point2f> three(ref.begin(), ref.begin() + 3);
+  EXPECT_FALSE(RefinePoseOnPoints(three, three, m, cam, pose));
+  EXPECT_FALSE(RefinePoseOnPoints(ref, three, m, cam, pose));
+  EXPECT_EQ(0.0, PositionError(cases[0].start, pose));
+}
+
 TEST(CameraIntrinsics, FieldOfViewCalibrationFileAndScaling) {
   CameraIntrinsics c = CameraIntrinsics::FromFieldOfView({640, 480}, 90);
   EXPECT_NEAR(320.0, c.matrix(0, 0), 1e-9);  // half the width at 45 degrees

@@ -13,16 +13,35 @@ namespace gemar {
 
 namespace {
 
-const cv::Size kFlowWindow(15, 15);
-constexpr int kFlowLevels = 3;
+// Frame to frame, on the half-size pictures (as wide as 22 pixels of the frame).
+const cv::Size kFlowWindow(11, 11);
+// Pulling the picture's corners onto the frame: a wider window averages the
+// sensor's noise away, for a steadier pose.
+const cv::Size kRefineWindow(17, 17);
+constexpr int kFlowLevels = 2;  // above the half-size picture: reaches 60 pixels of the frame
 const cv::TermCriteria kFlowStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
 constexpr int kBackgroundRefresh = 15;  // frames between fresh background points
 constexpr size_t kFollowPoints = 64;    // marker points followed from frame to frame (the refinement adds the rest)
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
+constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
 // Refined points are sub-pixel: one that disagrees by more than this (at 640 px
 // width) lies over something else, such as the edge of a hand.
 constexpr double kRefinePixels = 1.2;
 constexpr double kMinRefineShare = 0.35; // of the points tried that must agree for a fit to count
+
+// Pyramidal flow over the half-size pictures of two frames, for points in
+// full-size pixels; a point that leaves the frame fails.
+void FlowHalf(const std::vector<cv::Mat>& from, const std::vector<cv::Mat>& to, const std::vector<cv::Point2f>& pts,
+              std::vector<cv::Point2f>& next, std::vector<uchar>& st, cv::Size size) {
+  std::vector<cv::Point2f> half(pts.size());
+  for (size_t i = 0; i < pts.size(); ++i) half[i] = pts[i] * 0.5f;
+  std::vector<float> err;
+  cv::calcOpticalFlowPyrLK(from, to, half, next, st, err, kFlowWindow, kFlowLevels, kFlowStop);
+  for (size_t i = 0; i < next.size(); ++i) {
+    next[i] *= 2.0f;
+    st[i] = st[i] && next[i].x >= 0 && next[i].y >= 0 && next[i].x < size.width && next[i].y < size.height;
+  }
+}
 
 template <class T>
 void KeepWhere(std::vector<T>& v, const std::vector<uchar>& keep) {
@@ -134,10 +153,7 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   }
   std::vector<cv::Point2f> next;
   std::vector<uchar> st;
-  std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(prevPyr_, pyramid, from, next, st, err, kFlowWindow, kFlowLevels, kFlowStop);
-  for (size_t i = 0; i < next.size(); ++i)
-    st[i] = st[i] && next[i].x >= 0 && next[i].y >= 0 && next[i].x < grey.cols && next[i].y < grey.rows;
+  FlowHalf(prevPyr_, pyramid, from, next, st, grey.size());
   const size_t tried = from.size();
   KeepWhere(ref, st);
   KeepWhere(next, st);
@@ -145,10 +161,11 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   if (static_cast<double>(flow.inliers) < kMinRefineShare * static_cast<double>(tried)) flow = Fit{};
   // ...and the picture laid there, pulled onto the frame, says exactly where:
   // no drift builds up from frame to frame, and points under a finger drop out.
-  Fit exact = flow.inliers >= settings_.minLimitedInliers ? Refine(grey, flow.h, 1) : Refine(grey, h_, 2);
+  Fit exact = flow.inliers >= settings_.minLimitedInliers ? Refine(grey, flow.h, 1, flow.cur, kRoughPoints)
+                                                          : Refine(grey, h_, 2);
   if (exact.inliers >= settings_.minTrackedInliers) {
     // Once more from the better fit: the picture then lies closer still and the flow settles finer.
-    Fit finer = Refine(grey, exact.h, 0);
+    Fit finer = Refine(grey, exact.h, 0, exact.cur);
     if (finer.inliers >= exact.inliers * 3 / 4) exact = std::move(finer);
   }
   return exact.inliers >= flow.inliers / 2 ? exact : flow;
@@ -168,15 +185,16 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
   if (static_cast<int>(ref.size()) < settings_.minDetectInliers) return {};
   Fit f = FitPoints(ref, cur, settings_.ransacPixels * 1.5 * scale_, grey.size());
   if (f.inliers < settings_.minDetectInliers) return {};
-  Fit r = Refine(grey, f.h);
+  Fit r = Refine(grey, f.h, 2, f.cur, kRoughPoints);
   if (r.inliers >= settings_.minTrackedInliers) {
-    Fit finer = Refine(grey, r.h, 0);
+    Fit finer = Refine(grey, r.h, 0, r.cur);
     if (finer.inliers >= r.inliers * 3 / 4) r = std::move(finer);
   }
   return r.inliers >= f.inliers ? r : f;
 }
 
-CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels) {
+CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels,
+                                         const std::vector<cv::Point2f>& seen, size_t points) {
   // The picture laid over the frame where `h` puts it, matched in brightness,
   // then every strong corner of it pulled onto the frame by optical flow: many
   // more points, and sub-pixel ones, than descriptor matches give. Only the
@@ -206,11 +224,35 @@ CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d&
   std::vector<cv::Point> poly;
   for (auto& p : quad) poly.emplace_back(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
   cv::fillConvexPoly(mask, poly, 255);
+  // A hand over part of the marker would pull the brightness match (and with
+  // it every point's flow) toward its own shade: the match starts from around
+  // points known to be uncovered, then takes every pixel of the picture that
+  // agrees with that start.
+  cv::Mat start = mask;
+  if (seen.size() >= 8) {
+    cv::Mat near(box.size(), CV_8U, cv::Scalar(0));
+    for (auto& p : seen)
+      cv::circle(near, cv::Point(cvRound(p.x) - box.x, cvRound(p.y) - box.y), kRefineWindow.width, 255, cv::FILLED);
+    start = mask & near;
+  }
   cv::Scalar wm, ws, gm, gs;
-  cv::meanStdDev(warped, wm, ws, mask);
-  cv::meanStdDev(target, gm, gs, mask);
+  cv::meanStdDev(warped, wm, ws, start);
+  cv::meanStdDev(target, gm, gs, start);
   if (ws[0] < 1) return {};
   double a = gs[0] / ws[0];
+  {
+    cv::Mat matched, diff;
+    warped.convertTo(matched, -1, a, gm[0] - a * wm[0]);
+    cv::absdiff(matched, target, diff);
+    double limit = std::max(8.0, 3.0 * cv::mean(diff, start)[0]);
+    cv::Mat agree = mask & (diff < limit);
+    if (cv::countNonZero(agree) > 200) {
+      cv::meanStdDev(warped, wm, ws, agree);
+      cv::meanStdDev(target, gm, gs, agree);
+      if (ws[0] < 1) return {};
+      a = gs[0] / ws[0];
+    }
+  }
   warped.convertTo(warped, -1, a, gm[0] - a * wm[0]);
   std::vector<cv::Point2f> ref, at;
   const float margin = 8;
@@ -226,22 +268,22 @@ CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d&
   std::vector<uchar> inside(at.size());
   for (size_t i = 0; i < at.size(); ++i)
     inside[i] = at[i].x > 10 && at[i].y > 10 && at[i].x < box.width - 10 && at[i].y < box.height - 10 &&
-                cv::pointPolygonTest(local, at[i], true) > kFlowWindow.width / 2 + 1;
+                cv::pointPolygonTest(local, at[i], true) > kRefineWindow.width / 2 + 1;
   KeepWhere(ref, inside);
   KeepWhere(at, inside);
   if (ref.size() < 4) return {};
   // Enough corners for a sub-pixel fit, spread over the picture, and no more:
   // the flow's cost grows with them.
-  if (ref.size() > kRefinePoints) {
+  if (ref.size() > points) {
     std::vector<uchar> take(ref.size(), 0);
-    for (size_t i = 0; i < kRefinePoints; ++i) take[i * ref.size() / kRefinePoints] = 1;
+    for (size_t i = 0; i < points; ++i) take[i * ref.size() / points] = 1;
     KeepWhere(ref, take);
     KeepWhere(at, take);
   }
   std::vector<cv::Point2f> next = at;
   std::vector<uchar> st;
   std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(warped, target, at, next, st, err, kFlowWindow, levels, kFlowStop, cv::OPTFLOW_USE_INITIAL_FLOW);
+  cv::calcOpticalFlowPyrLK(warped, target, at, next, st, err, kRefineWindow, levels, kFlowStop, cv::OPTFLOW_USE_INITIAL_FLOW);
   // A window that differs much more from the picture than most do lies over
   // something else (a finger's edge, a glare): its point would pull the fit.
   std::vector<float> good;
@@ -267,13 +309,13 @@ CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d&
 }
 
 bool CameraTracker::FollowBackground(const std::vector<cv::Mat>& pyramid, cv::Size size, cv::Matx33d& motion) {
-  if (bgPts_.size() < 8 || prevPyr_.empty()) return false;
+  if (prevPyr_.empty()) return false;
+  // Found in the last frame, around the marker where it was then.
+  if (bgPts_.size() < 8) SeedBackground(prevPyr_[0], &h_);
+  if (bgPts_.size() < 8) return false;
   std::vector<cv::Point2f> next;
   std::vector<uchar> st;
-  std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(prevPyr_, pyramid, bgPts_, next, st, err, kFlowWindow, kFlowLevels, kFlowStop);
-  for (size_t i = 0; i < st.size(); ++i)
-    st[i] = st[i] && next[i].x >= 0 && next[i].y >= 0 && next[i].x < size.width && next[i].y < size.height;
+  FlowHalf(prevPyr_, pyramid, bgPts_, next, st, size);
   std::vector<cv::Point2f> prev = bgPts_;
   KeepWhere(prev, st);
   KeepWhere(next, st);
@@ -287,10 +329,8 @@ bool CameraTracker::FollowBackground(const std::vector<cv::Mat>& pyramid, cv::Si
   return true;
 }
 
-void CameraTracker::SeedBackground(const cv::Mat& grey, const cv::Matx33d* marker) {
+void CameraTracker::SeedBackground(const cv::Mat& small, const cv::Matx33d* marker) {
   // Found at half size: plenty for a camera motion, and a quarter of the work.
-  cv::Mat small;
-  cv::pyrDown(grey, small);
   cv::Mat mask(small.size(), CV_8U, cv::Scalar(255));
   if (marker) {
     std::vector<cv::Point2f> quad;
@@ -373,8 +413,12 @@ TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
   const bool blurred = out.sharpness < settings_.blurLevel;
   const bool poorView = inView && (dark || blurred);
 
+  // Frame-to-frame flow runs on the half-size picture: it only has to bring
+  // the marker's points within reach of the refinement, which is exact.
   std::vector<cv::Mat> pyramid;
-  cv::buildOpticalFlowPyramid(grey, pyramid, kFlowWindow, kFlowLevels);
+  cv::Mat half;
+  cv::pyrDown(grey, half);
+  cv::buildOpticalFlowPyramid(half, pyramid, kFlowWindow, kFlowLevels);
 
   Fit fit;
   if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(pyramid, grey);
@@ -390,8 +434,18 @@ TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
       detected = true;
     }
   }
+  // The camera's own motion, seen in the rest of the picture, is needed only
+  // when the marker's points do not place it; while they do, the marker's
+  // motion is the camera's (the gem lies on the table) and nothing is followed.
   cv::Matx33d motion = cv::Matx33d::eye();
-  const bool cameraMoved = settings_.extendedTracking && FollowBackground(pyramid, grey.size(), motion);
+  bool motionTried = false, cameraMoved = false;
+  auto cameraMotion = [&] {
+    if (!motionTried) {
+      motionTried = true;
+      cameraMoved = settings_.extendedTracking && shown && FollowBackground(pyramid, grey.size(), motion);
+    }
+    return cameraMoved;
+  };
 
   MarkerPose raw;
   bool havePose = false;
@@ -410,6 +464,9 @@ TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
     status = TrackingStatus::Limited;
     out.why = dark ? "too dark" : "too blurred";
   } else if (enough && PoseOfHomography(fit.h, marker_, camera_, raw)) {
+    // Then the pose that puts the agreeing points best, six degrees of freedom
+    // against the homography's eight: steadier from part of the picture.
+    RefinePoseOnPoints(fit.ref, Undistort(fit.cur), marker_, camera_, raw);
     havePose = true;
     h_ = fit.h;
     refPts_ = std::move(fit.ref);
@@ -426,10 +483,11 @@ TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
     havePose = true;
     raw = held_;
     status = TrackingStatus::Limited;
-    out.why = fit.inliers >= settings_.minLimitedInliers ? "too few points agree" : dark ? "too dark" : "too blurred";
+    // In a dark or blurred frame few points agree because of the picture: that is the reason to give.
+    out.why = poorView ? (dark ? "too dark" : "too blurred") : "too few points agree";
     // The marker's place follows the camera's motion where that is known (a
     // few bunched points place it worse), else the few points.
-    if (cameraMoved) h_ = motion * h_;
+    if (cameraMotion()) h_ = motion * h_;
     else if (fit.inliers >= settings_.minLimitedInliers) h_ = fit.h;
     if (fit.inliers >= settings_.minLimitedInliers) {
       refPts_ = std::move(fit.ref);
@@ -438,7 +496,7 @@ TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
       refPts_.clear();
       curPts_.clear();
     }
-  } else if (settings_.extendedTracking && shown && cameraMoved && seconds - lastGood_ <= settings_.extendedSeconds) {
+  } else if (settings_.extendedTracking && shown && seconds - lastGood_ <= settings_.extendedSeconds && cameraMotion()) {
     cv::Matx33d carried = motion * h_;
     // Where the camera's motion says the marker is, it may be in view again:
     // the picture laid there finds it sooner than a detection in a blurred frame.
@@ -465,9 +523,11 @@ TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
     Lose();
   }
 
-  if (settings_.extendedTracking && (bgPts_.size() < static_cast<size_t>(settings_.backgroundPoints / 2) ||
-                                     ++bgAge_ >= kBackgroundRefresh))
-    SeedBackground(grey, havePose ? &h_ : nullptr);
+  // Points of the rest of the picture are kept only while they carry the
+  // marker; the next frame that needs them finds them in this one.
+  if (!motionTried || !havePose) bgPts_.clear();
+  else if (bgPts_.size() < static_cast<size_t>(settings_.backgroundPoints / 2) || ++bgAge_ >= kBackgroundRefresh)
+    SeedBackground(pyramid[0], &h_);
 
   out.status = status;
   out.inliers = std::max(out.inliers, fit.inliers);

@@ -81,10 +81,14 @@ class CameraTracker {
   Fit FitPoints(std::vector<cv::Point2f>& ref, std::vector<cv::Point2f>& cur, double pixels, cv::Size frame) const;
   Fit FollowMarker(const std::vector<cv::Mat>& pyramid, const cv::Mat& grey);
   Fit Detect(const cv::Mat& grey);
-  // `levels`: pyramid levels of the flow (0 when `h` is already close).
-  Fit Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels = 2);
+  // `levels`: pyramid levels of the flow (0 when `h` is already close);
+  // `seen`: frame points known to lie on the uncovered marker, where its
+  // brightness is matched; `points`: the most corners tried.
+  Fit Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels = 2, const std::vector<cv::Point2f>& seen = {},
+             size_t points = 120);
   bool FollowBackground(const std::vector<cv::Mat>& pyramid, cv::Size size, cv::Matx33d& motion);
-  void SeedBackground(const cv::Mat& grey, const cv::Matx33d* marker);
+  // From a frame's half-size picture, around the marker where `marker` puts it.
+  void SeedBackground(const cv::Mat& half, const cv::Matx33d* marker);
   void Lose();
 
   MarkerModel marker_;
@@ -97,7 +101,7 @@ class CameraTracker {
   ButtonWatcher buttons_;
   PoseFilter filter_;
 
-  std::vector<cv::Mat> prevPyr_;  // the last frame's image pyramid
+  std::vector<cv::Mat> prevPyr_;  // the last frame's image pyramid, from its half-size picture
   cv::Size prevSize_;
   std::vector<cv::Point2f> refPts_, curPts_;  // followed marker points: on the picture, in the last frame
   std::vector<cv::Point2f> bgPts_;            // followed points of the rest of the picture

@@ -95,6 +95,26 @@ bool PoseOfHomography(const cv::Matx33d& h, const MarkerModel& marker, const Cam
   return true;
 }
 
+bool RefinePoseOnPoints(const std::vector<cv::Point2f>& ref, const std::vector<cv::Point2f>& seen,
+                        const MarkerModel& marker, const CameraIntrinsics& camera, MarkerPose& pose) {
+  if (ref.size() < 4 || ref.size() != seen.size()) return false;
+  std::vector<cv::Point3f> plane;
+  plane.reserve(ref.size());
+  for (const cv::Point2f& p : ref) plane.push_back(marker.ToPlane(p));
+  cv::Vec3d rvec, tvec;
+  PoseFromEngine(pose, rvec, tvec);
+  try {
+    cv::solvePnPRefineLM(plane, seen, cv::Mat(camera.matrix), cv::noArray(), rvec, tvec);
+  } catch (const cv::Exception&) {
+    return false;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(rvec[i]) || !std::isfinite(tvec[i])) return false;
+  if (!(tvec[2] > 0)) return false;
+  pose = PoseToEngine(rvec, tvec);
+  return true;
+}
+
 double PositionError(const MarkerPose& a, const MarkerPose& b) { return glm::length(a.position - b.position); }
 
 double RotationError(const MarkerPose& a, const MarkerPose& b) {

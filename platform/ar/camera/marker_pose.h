@@ -6,6 +6,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 #include "platform/ar/camera/camera_intrinsics.h"
 #include "platform/ar/camera/marker_model.h"
 #include "platform/core/math.h"
@@ -26,6 +28,14 @@ cv::Matx33d HomographyOfPose(const MarkerPose& pose, const MarkerModel& marker, 
 // The pose that a homography (picture pixels to undistorted frame pixels) gives;
 // false when it is degenerate.
 bool PoseOfHomography(const cv::Matx33d& h, const MarkerModel& marker, const CameraIntrinsics& camera, MarkerPose& out);
+
+// Moves `pose` so that the picture's points `ref` (pixels) land where they were
+// seen (`seen`: undistorted frame pixels, one per point), least squares over
+// the six degrees of freedom of the pose. From part of the picture this pins
+// the pose better than the homography's eight. False, with `pose` unchanged,
+// for fewer than 4 points or a result behind the camera.
+bool RefinePoseOnPoints(const std::vector<cv::Point2f>& ref, const std::vector<cv::Point2f>& seen,
+                        const MarkerModel& marker, const CameraIntrinsics& camera, MarkerPose& pose);
 
 // Position error (metres) and rotation error (degrees) between two poses.
 double PositionError(const MarkerPose& a, const MarkerPose& b);
