@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/draw/font.h"
 #include "app/draw/frame_drawer.h"
 #include "app/draw/picture.h"
 #include "app/lib/registry.h"
@@ -45,7 +46,6 @@ constexpr float kTurnPerPixel = 0.4f;     // degrees of orbit per pixel of right
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not a jump in game time
 constexpr double kMinFrameSeconds = 1.0 / 60;
 constexpr size_t kKeptTraceEvents = 1000;  // the session reads the trace as it comes; older events go
-constexpr const char* kPanelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // fonts-dejavu-core
 constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
 
 bool HasDisplay() {
@@ -90,7 +90,9 @@ struct Window {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing is written to the working folder
-    if (std::filesystem::is_regular_file(kPanelFont)) io.Fonts->AddFontFromFileTTF(kPanelFont, 15.0f);
+    // The panel speaks in the app's own font.
+    if (std::string font = DefaultFontPath(); std::filesystem::is_regular_file(font))
+      io.Fonts->AddFontFromFileTTF(font.c_str(), 15.0f);
     ImGui::StyleColorsDark();
     imgui = true;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, gl) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
