@@ -1,6 +1,8 @@
 #include "app/lib/registry.h"
 
 #include "ar/register.h"
+#include "games/arcade/register.h"
+#include "games/pong/register.h"
 #include "games/scoring/register.h"
 #include "platform/run/register.h"
 #include "sensations/register.h"
@@ -14,6 +16,8 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterShell(registry);
   RegisterAr(registry);
   RegisterSensations(registry);
+  RegisterArcade(registry);
+  RegisterPong(registry);
 }
 
 const TypeRegistry& AppRegistry() {

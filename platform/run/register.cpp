@@ -5,6 +5,7 @@
 #include "platform/ar/virtual_button.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/reflect/bind.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -30,6 +31,7 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<Projector>("Projector");
   r.Add<AudioSource>("AudioSource");
   r.Add<Animator>("Animator");
+  r.Add<Rigidbody>("Rigidbody");
   r.Add<Collider>("Collider");
   r.Add<BoxCollider>("BoxCollider");
   r.Add<SphereCollider>("SphereCollider");

@@ -77,6 +77,7 @@ void World::Frame(float deltaTime) {
   RunFixedSteps();                                             // 3
   input_->BeginFrame();                                        // 4
   ui_->Process();
+  for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
   tracker_->Deliver();                                         // 5
   ForEachLive(kUpdate, [](Component& c) { c.Update(); });      // 6
   scheduler_.RunFrame();                                       // 7

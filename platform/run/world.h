@@ -32,9 +32,10 @@ class CameraDevice;
 class Device;
 class SceneManager;
 
-// Extension points for engine systems that later modules add (physics, animators,
-// visibility): each runs at its place in the frame.
-enum class Phase { FixedStep, Animators, Render };
+// Extension points for engine systems (physics, pointer on colliders, animators,
+// visibility): each runs at its place in the frame. Input runs after the UI
+// event system has seen this frame's input.
+enum class Phase { FixedStep, Input, Animators, Render, kCount };
 
 struct WorldOptions {
   std::string scenesDir = "scenes";  // scene files and build.yaml
@@ -164,7 +165,7 @@ class World {
     double at;
   };
   std::vector<PendingDestroy> destroyQueue_;
-  std::vector<std::function<void()>> hooks_[3];
+  std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::kCount)];
   double fixedAccumulator_ = 0;
   bool compactLive_ = false;
 };

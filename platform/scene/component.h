@@ -10,6 +10,8 @@
 
 namespace gemar {
 
+class Collider;
+struct Collision;
 class GameObject;
 class Transform;
 class TypeInfo;
@@ -45,6 +47,24 @@ class Component : public Object {
   virtual void OnDestroy() {}
   // The app was paused (true) or resumed (false).
   virtual void OnApplicationPause(bool paused) {}
+
+  // Notifications to every component of an object, enabled or not, while the
+  // object is live. Physics contacts come after each physics step: triggers
+  // with the other collider, solid contacts with what they met.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionStay(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+  // The primary pointer went down on this object's collider, came up again
+  // (wherever), or came up over the collider it went down on.
+  virtual void OnMouseDown() {}
+  virtual void OnMouseUp() {}
+  virtual void OnMouseUpAsButton() {}
+  // A renderer of this object began or stopped being seen by any camera.
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
 
   static void Bind(TypeBuilder<Component>& t);
 

@@ -1,0 +1,9 @@
+#include "games/pong/register.h"
+
+#include "platform/reflect/bind.h"
+
+namespace gemar {
+
+void RegisterPong(TypeRegistry& registry) {}
+
+}  // namespace gemar
