@@ -5,6 +5,8 @@
 // both objects (Component::OnTriggerEnter … OnCollisionExit).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/bounds.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -17,6 +19,9 @@ class Collider : public Component {
  public:
   Vec3 center{0, 0, 0};
   bool isTrigger = false;
+  // Given by the physics when the collider is first added (from 1, per world):
+  // contacts are ordered by it, so their order never depends on addresses.
+  uint64_t physicsSequence = 0;
 
   // The body that moves this collider: on its object or the nearest ancestor.
   Rigidbody* attachedRigidbody() const;

@@ -1,10 +1,40 @@
 #include "platform/render/renderer.h"
 
 #include "platform/reflect/bind.h"
+#include "platform/render/visibility.h"
+#include "platform/run/world.h"
 
 namespace gemar {
 
+Bounds Renderer::bounds() const { return {transform().position(), Vec3(0)}; }
+
+void Renderer::Awake() { world().System<Visibility>(); }
+
 void Renderer::Bind(TypeBuilder<Renderer>& t) { t.Field("material", &Renderer::material); }
+
+namespace {
+Vec3 HalfSizeOf(Mesh mesh) {
+  switch (mesh) {
+    case Mesh::Cube: return {0.5f, 0.5f, 0.5f};
+    case Mesh::Sphere: return {0.5f, 0.5f, 0.5f};
+    case Mesh::Capsule: return {0.5f, 1, 0.5f};
+    case Mesh::Cylinder: return {0.5f, 1, 0.5f};
+    case Mesh::Plane: return {5, 0, 5};
+    case Mesh::Quad: return {0.5f, 0.5f, 0};
+  }
+  return {0, 0, 0};
+}
+}  // namespace
+
+Bounds MeshRenderer::bounds() const {
+  Mat4 m = transform().localToWorldMatrix();
+  Vec3 h = HalfSizeOf(mesh);
+  // The box of a transformed box: centre moves, extents are |M| times the half size.
+  Vec3 center = Vec3(m[3]);
+  Vec3 extents{0, 0, 0};
+  for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vec3(m[axis])) * h[axis];
+  return {center, extents};
+}
 
 void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh); }
 

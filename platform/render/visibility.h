@@ -1,0 +1,40 @@
+// The visibility pass: after LateUpdate each frame, every renderer is tested
+// against the view volume of every enabled camera of an active object. A
+// renderer that comes into view hears OnBecameVisible on every component of its
+// object; one that was seen and no longer is (also when disabled or
+// deactivated) hears OnBecameInvisible. One per world, made by the first renderer.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/core/bounds.h"
+#include "platform/core/math.h"
+#include "platform/scene/object.h"
+
+namespace gemar {
+
+class World;
+class Renderer;
+class Camera;
+class Component;
+
+class Visibility {
+ public:
+  explicit Visibility(World& world);
+  // Runs the pass now (the render phase calls it every frame).
+  void Run();
+
+  // A camera's view volume as six planes (x·n + d ≥ 0 inside).
+  using Frustum = std::array<Vec4, 6>;
+  static Frustum FrustumOf(const Camera& camera);
+  static bool Intersects(const Frustum& f, const Bounds& b);
+
+ private:
+  World& world_;
+  std::vector<Frustum> frustums_;
+  std::vector<Handle<Renderer>> changed_;
+  std::vector<Handle<Component>> targets_;
+};
+
+}  // namespace gemar
