@@ -63,6 +63,13 @@ void World::ForEachLive(Step step, F&& f) {
   }
 }
 
+// Runs a phase's hooks by index: a hook may make an engine system that adds a
+// hook of its own to the same phase.
+void World::RunHooks(Phase phase) {
+  auto& hooks = hooks_[static_cast<int>(phase)];
+  for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();
+}
+
 void World::Frame(float deltaTime) {
   time_.unscaledDeltaTime = deltaTime;
   time_.deltaTime = deltaTime * time_.timeScale;
@@ -77,13 +84,13 @@ void World::Frame(float deltaTime) {
   RunFixedSteps();                                             // 3
   input_->BeginFrame();                                        // 4
   ui_->Process();
-  for (auto& h : hooks_[static_cast<int>(Phase::Input)]) h();
+  RunHooks(Phase::Input);
   tracker_->Deliver();                                         // 5
   ForEachLive(kUpdate, [](Component& c) { c.Update(); });      // 6
   scheduler_.RunFrame();                                       // 7
-  for (auto& h : hooks_[static_cast<int>(Phase::Animators)]) h();  // 8
+  RunHooks(Phase::Animators);                                  // 8
   ForEachLive(kLateUpdate, [](Component& c) { c.LateUpdate(); });  // 9
-  for (auto& h : hooks_[static_cast<int>(Phase::Render)]) h();     // 10
+  RunHooks(Phase::Render);                                     // 10
   gui_->Run([this] { ForEachLive(kOnGUI, [](Component& c) { c.OnGUI(); }); });
   ProcessDestroyQueue();                                       // 11
 }
@@ -115,7 +122,7 @@ void World::RunFixedSteps() {
     time_.time = time_.fixedTime;
     RunStarts();  // a behaviour enabled in the step before starts before its first fixed step
     ForEachLive(kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
-    for (auto& h : hooks_[static_cast<int>(Phase::FixedStep)]) h();
+    RunHooks(Phase::FixedStep);
     scheduler_.RunFixedStep();
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;

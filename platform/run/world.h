@@ -126,6 +126,7 @@ class World {
   void Track(Component& c);
   void RunStarts();
   void RunFixedSteps();
+  void RunHooks(Phase phase);
   void WakeInOrder(const std::vector<GameObject*>& created);
   struct Pose {
     Vec3 position;
