@@ -29,4 +29,13 @@ int Random::Range(int min, int max) {
   return min + static_cast<int>((static_cast<uint64_t>(NextBits()) * span) >> 32);
 }
 
+Vec3 Random::insideUnitSphere() {
+  for (;;) {
+    float x = Range(-1.0f, 1.0f);
+    float y = Range(-1.0f, 1.0f);
+    float z = Range(-1.0f, 1.0f);
+    if (x * x + y * y + z * z <= 1.0f) return {x, y, z};
+  }
+}
+
 }  // namespace gemar

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/core/math.h"
+
 namespace gemar {
 
 class Random {
@@ -17,6 +19,10 @@ class Random {
   static float Range(float min, float max);
   // min … max-1; returns min when max <= min.
   static int Range(int min, int max);
+  // A point inside the ball of radius 1 (its surface included), every point of
+  // the ball equally likely: points of the cube around it are drawn until one
+  // falls inside, so each call takes three numbers or a multiple of three.
+  static Vec3 insideUnitSphere();
 
  private:
   static uint32_t s_[4];
