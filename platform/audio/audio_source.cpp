@@ -49,8 +49,16 @@ bool Codec<ClipRef>::Read(const YAML::Node& n, ClipRef& v, LoadContext& ctx) {
   return v != nullptr;
 }
 
+// A source that is off or on an inactive object cannot be heard: it says so in
+// the log instead of tracing a sound that nobody hears.
+bool AudioSource::CanPlay() {
+  if (isActiveAndEnabled()) return true;
+  world().log().Format("AudioSource on \"{}\": cannot play a disabled audio source", gameObject().Path());
+  return false;
+}
+
 void AudioSource::Begin(const ClipRef& c) {
-  if (!c) return;
+  if (!c || !CanPlay()) return;
   startedAt_ = world().time().time;
   delayedUntil_ = -1;
   ++playSerial_;
@@ -65,7 +73,7 @@ void AudioSource::PlayDelayed(float delay) {
 }
 
 void AudioSource::PlayOneShot(const ClipRef& other, float volumeScale) {
-  if (!other) return;
+  if (!other || !CanPlay()) return;
   world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", other->name}});
   // Only the current frame's one-shots are kept: a front end reads them after
   // each frame, and a headless run keeps no more than one frame's worth.

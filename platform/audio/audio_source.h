@@ -63,6 +63,7 @@ class AudioSource : public Component {
 
  private:
   void Begin(const ClipRef& c);
+  bool CanPlay();
   double startedAt_ = -1;   // game time the clip began, < 0 when not playing
   double delayedUntil_ = -1;
   uint64_t playSerial_ = 0;
