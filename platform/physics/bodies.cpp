@@ -1,0 +1,178 @@
+// Bodies and sync: before each fixed step or ray query the Bullet side is brought
+// up to date from the components (which body carries each collider, shapes, poses,
+// body data); after the step dynamic bodies' poses and velocities go back.
+#include <algorithm>
+
+#include "platform/physics/physics_state.h"
+
+namespace gemar {
+
+BodyEntry* Physics::State::RegisteredBodyOf(const Collider& c) {
+  for (const Transform* t = &c.transform(); t; t = t->parent()) {
+    for (auto& comp : t->gameObject().components()) {
+      if (comp->destroyed()) continue;
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+        auto it = bodyOf.find(rb);
+        return it == bodyOf.end() ? nullptr : it->second;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void Physics::State::SyncCollider(ColliderEntry& e) {
+  Collider& c = *e.collider;
+  BodyEntry* body = RegisteredBodyOf(c);
+  bool trigger = c.isTrigger;
+  bool own = body && !trigger && SameObject(body->rb->gameObject(), c.gameObject());
+  const Transform& t = c.transform();
+  ShapeKey key = KeyOf(c, t.lossyScale());
+  if (body != e.body || own != e.own) {
+    if (e.own && e.body) Detach(e);
+    e.body = body;
+    e.bodyHandle = body ? Handle<Rigidbody>(body->rb) : Handle<Rigidbody>();
+    e.own = own;
+    if (own) {
+      if (e.object) {
+        dynamics->removeCollisionObject(e.object.get());
+        e.object.reset();
+        e.shape.reset();
+      }
+      auto pos = std::lower_bound(body->own.begin(), body->own.end(), &e,
+                                  [](ColliderEntry* x, ColliderEntry* y) { return x->seq < y->seq; });
+      body->own.insert(pos, &e);
+      body->shapeDirty = true;
+    }
+  }
+  if (own) {
+    Vec3 scaledCenter = c.center * t.lossyScale();
+    if (!(key == e.key) || scaledCenter != e.scaledCenter) {
+      e.key = key;
+      e.scaledCenter = scaledCenter;
+      body->shapeDirty = true;
+    }
+    e.trigger = false;
+    return;
+  }
+  // Its own Bullet object, moved by its transform.
+  int group = GroupOf(trigger, body);
+  bool rebuild = !e.object || !(key == e.key);
+  if (rebuild) {
+    if (e.object) dynamics->removeCollisionObject(e.object.get());
+    e.key = key;
+    e.shape = MakeShape(key);
+    if (!e.object) {
+      e.object = std::make_unique<btCollisionObject>();
+      e.object->setUserIndex(1);
+      e.object->setUserPointer(&e);
+    }
+    e.object->setCollisionShape(e.shape.get());
+    e.object->forceActivationState(DISABLE_DEACTIVATION);
+    e.group = 0;
+  }
+  if (group != e.group || trigger != e.trigger) {
+    if (!rebuild) dynamics->removeCollisionObject(e.object.get());
+    int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.object->setCollisionFlags(flags);
+    e.group = group;
+    e.trigger = trigger;
+    dynamics->addCollisionObject(e.object.get(), group, MaskOf(group));
+  } else if (rebuild) {
+    dynamics->addCollisionObject(e.object.get(), group, MaskOf(group));
+  }
+  btTransform xf(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
+  e.object->setWorldTransform(xf);
+}
+
+void Physics::State::Detach(ColliderEntry& e) {
+  if (!e.body) return;
+  std::erase(e.body->own, &e);
+  e.body->shapeDirty = true;
+  e.own = false;
+  e.shape.reset();
+}
+
+// Brings one body's Bullet state up to date; `dt` > 0 also writes its motion for a step.
+void Physics::State::SyncBody(BodyEntry& b, float dt) {
+  Rigidbody& rb = *b.rb;
+  if (b.shapeDirty) RebuildBodyShape(b);
+  bool kinematic = rb.isKinematic;
+  int group = b.own.empty() ? 0 : (kinematic ? kKinematicSolid : kDynamicSolid);
+  float mass = kinematic ? 0 : std::max(rb.mass, 1e-6f);
+  if (mass != b.mass || kinematic != b.kinematic) {
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic && !b.own.empty()) b.shape->calculateLocalInertia(mass, inertia);
+    if (!kinematic && b.own.empty()) inertia = btVector3(mass, mass, mass) * 0.1f;
+    b.bt->setMassProps(mass, inertia);
+    b.bt->updateInertiaTensor();
+    b.mass = mass;
+  }
+  if (!b.inWorld || kinematic != b.kinematic || group != b.group) {
+    if (b.inWorld) dynamics->removeRigidBody(b.bt.get());
+    int flags = b.bt->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.bt->setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+    b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    dynamics->addRigidBody(b.bt.get(), group, MaskOf(group));
+    b.bt->forceActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+    b.kinematic = kinematic;
+    b.group = group;
+    Place(b, true);
+  }
+  const Transform& t = rb.transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  if (pos != b.lastPosition || rot != b.lastRotation) {
+    b.lastPosition = pos;
+    b.lastRotation = rot;
+    Place(b, !kinematic);
+  }
+  if (dt <= 0) return;  // a query between steps: forces wait for the step
+  if (kinematic) {
+    rb.ClearPending();
+    return;
+  }
+  b.bt->setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+  b.bt->setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+  b.bt->setLinearVelocity(ToBt(rb.velocity));
+  b.bt->setAngularVelocity(ToBt(rb.angularVelocity + rb.pendingAngularAcceleration() * dt));
+  Vec3 acc = rb.pendingAcceleration();
+  if (acc != Vec3(0)) b.bt->applyCentralForce(ToBt(acc * mass));
+  rb.ClearPending();
+  b.stepVelocity = rb.velocity;
+}
+
+// Puts the Bullet body where its transform is; a dynamic one jumps there.
+void Physics::State::Place(BodyEntry& b, bool jump) {
+  btTransform xf(ToBt(b.lastRotation), ToBt(b.lastPosition));
+  b.bt->setWorldTransform(xf);
+  if (jump) b.bt->setInterpolationWorldTransform(xf);
+}
+
+void Physics::State::SyncAll(float dt) {
+  for (auto& e : colliders) SyncCollider(*e);
+  for (auto& b : bodies) SyncBody(*b, dt);
+}
+
+void Physics::State::WriteBack() {
+  for (auto& bp : bodies) {
+    BodyEntry& b = *bp;
+    Rigidbody& rb = *b.rb;
+    if (b.kinematic) {
+      // What the transform's motion over the step amounts to, for contacts.
+      b.stepVelocity = FromBt(b.bt->getLinearVelocity());
+      continue;
+    }
+    const btTransform& xf = b.bt->getWorldTransform();
+    Transform& t = rb.transform();
+    t.SetPosition(FromBt(xf.getOrigin()));
+    t.SetRotation(glm::normalize(FromBt(xf.getRotation())));
+    b.lastPosition = t.position();
+    b.lastRotation = t.rotation();
+    rb.velocity = FromBt(b.bt->getLinearVelocity());
+    rb.angularVelocity = FromBt(b.bt->getAngularVelocity());
+  }
+}
+
+}  // namespace gemar
