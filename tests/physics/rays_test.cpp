@@ -58,7 +58,9 @@ TEST(Raycast, MasksDistanceAndTriggers) {
     bool any = t.physics().Raycast(ray, hit, c.maxDistance, c.mask, c.triggers);
     std::string all = c.all;
     EXPECT_EQ(!all.empty(), any);
-    if (any) EXPECT_EQ(all.substr(0, all.find(' ')), hit.collider->gameObject().name);
+    if (any) {
+      EXPECT_EQ(all.substr(0, all.find(' ')), hit.collider->gameObject().name);
+    }
   }
   RaycastHit hit;
   ASSERT_TRUE(t.physics().Raycast(ray, hit));
