@@ -1,6 +1,6 @@
 #include "games/arcade/ski_object.h"
 
-#include "games/arcade/play_clip_at_point.h"
+#include "platform/audio/play_clip_at_point.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"

@@ -1,4 +1,4 @@
-#include "games/arcade/play_clip_at_point.h"
+#include "platform/audio/play_clip_at_point.h"
 
 #include "platform/run/world.h"
 
