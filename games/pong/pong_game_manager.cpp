@@ -1,0 +1,64 @@
+#include "games/pong/pong_game_manager.h"
+
+#include "games/scoring/score_screen.h"
+#include "platform/reflect/bind.h"
+#include "platform/run/world.h"
+
+namespace gemar {
+
+void PongGameManager::Start() {
+  if (Text* t = gameOverText.get()) t->SetEnabled(false);
+  else missing_.Report(*this, "gameOverText");
+  scoreManager = world().FindObjectOfType<ScoreManager>();
+  if (ScoreManager* m = scoreManager.get()) m->ResetScore();
+  else missing_.Report(*this, "scoreManager", "is not in the scene");
+}
+
+void PongGameManager::CreateBall() {
+  if (activeBalls >= kMaxBalls || gameOver) return;
+  GameObject* model = ballTemplate.get();
+  if (!model) {
+    missing_.Report(*this, "ballTemplate");
+    return;
+  }
+  ++activeBalls;
+  const Transform& t = transform();
+  Vec3 forward = t.forward();
+  ballReference = world().Instantiate(*model, t.position() + forward, math::LookRotation(forward));
+}
+
+void PongGameManager::DeleteBall() {
+  --activeBalls;
+  if (activeBalls <= 0) GameOver();
+}
+
+void PongGameManager::GameOver() {
+  // A game ends once: a late removal must not hand it over a second time.
+  if (gameOver) return;
+  gameOver = true;
+  if (Text* t = gameOverText.get()) t->SetEnabled(true);
+  Invoke("LoadScoreScene", kResultDelay);
+}
+
+void PongGameManager::LoadScoreScene() {
+  ScoreScreen::win = false;
+  if (ScoreManager* m = scoreManager.get()) m->LoadScoreScene();
+  else missing_.Report(*this, "scoreManager", "is not in the scene");
+}
+
+void PongGameManager::Bind(TypeBuilder<PongGameManager>& t) {
+  using M = PongGameManager;
+  t.Base<Behaviour>()
+      .Field("activeBalls", &M::activeBalls)
+      .Required("gameOverText", &M::gameOverText)
+      .Required("ballTemplate", &M::ballTemplate)
+      .State("ballReference", &M::ballReference)
+      .Field("gameOver", &M::gameOver)
+      .State("scoreManager", &M::scoreManager)
+      .Op("CreateBall", &M::CreateBall)
+      .Op("DeleteBall", &M::DeleteBall)
+      .Op("GameOver", &M::GameOver)
+      .Op("LoadScoreScene", &M::LoadScoreScene);
+}
+
+}  // namespace gemar
