@@ -1,6 +1,5 @@
 #include "games/pong/pong_object.h"
 
-#include "games/pong/scene_lookup.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
@@ -27,7 +26,7 @@ Vec3 PongObject::AwayFromCamera() {
 }
 
 void PongObject::Start() {
-  imageTargetRoot = FindObjectNamed(world(), kHitAreaName);
+  imageTargetRoot = world().FindByName(kHitAreaName);
   if (!imageTargetRoot) missing_.Report(*this, "imageTargetRoot", "finds no object named \"ImageTargetHitArea\"");
   direction = AwayFromCamera();
   if (Rigidbody* body = Body()) body->AddForce(direction * speed, ForceMode::Impulse);

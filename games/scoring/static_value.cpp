@@ -10,20 +10,9 @@ namespace gemar {
 
 int StaticValue::electrictySpawned = 0;
 
-namespace {
-
-// The first active object of that name anywhere in the scene.
-GameObject* FindByName(const World& world, const std::string& name) {
-  for (auto& obj : world.objects())
-    if (obj->live() && obj->activeInHierarchy() && obj->name == name) return obj.get();
-  return nullptr;
-}
-
-}  // namespace
-
 void StaticValue::Start() {
   if (world().scenes().GetActiveScene().name != kResultScene) return;
-  GameObject* holder = FindByName(world(), kTextObject);
+  GameObject* holder = world().FindByName(kTextObject);
   final = holder ? holder->GetComponent<Text>() : nullptr;
   if (Text* t = final.get()) {
     t->text = fmt::format("{}", electrictySpawned);

@@ -344,6 +344,12 @@ std::vector<GameObject*> World::Roots() const {
   return out;
 }
 
+GameObject* World::FindByName(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->live() && o->activeInHierarchy() && o->name == name) return o.get();
+  return nullptr;
+}
+
 GameObject* World::Find(std::string_view path, bool includeInactive) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);

@@ -97,6 +97,8 @@ class World {
   // An object by path from the scene root ("Canvas/Score"); active ones only
   // unless asked.
   GameObject* Find(std::string_view path, bool includeInactive = false) const;
+  // The first active object with that name, wherever it sits in the scene.
+  GameObject* FindByName(std::string_view name) const;
   // Every component of type T in the active scene, in object order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
