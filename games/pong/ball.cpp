@@ -1,5 +1,6 @@
 #include "games/pong/ball.h"
 
+#include "games/pong/effect_copy.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"
@@ -20,7 +21,7 @@ void Ball::OnTriggerEnter(Collider& other) {
   if (o.GetComponent<Ball>() || o.name == kCameraSurface) return;
   if (o.name == kOutOfBounds) DeleteBall();
   // The contact still shows, also when it is the one that removes the ball.
-  SpawnEffect(effect);
+  SpawnEffectCopy(world(), effect, transform().position());
   if (AudioSource* s = soundEffect.get()) s->Play();
 }
 
@@ -47,15 +48,8 @@ void Ball::DeleteBall() {
     if (PongGameManager* m = gameManager.get()) m->DeleteBall();
     else missing_.Report(*this, "gameManager", "is not in the scene");
   }
-  SpawnEffect(explosionEffect);
+  SpawnEffectCopy(world(), explosionEffect, transform().position());
   world().Destroy(&gameObject());
-}
-
-void Ball::SpawnEffect(const Handle<GameObject>& model) {
-  GameObject* m = model.get();
-  if (!m) return;
-  GameObject* copy = world().Instantiate(*m, transform().position(), math::Identity());
-  world().Destroy(copy, kEffectSeconds);
 }
 
 void Ball::Bind(TypeBuilder<Ball>& t) {

@@ -20,7 +20,6 @@ class Ball : public Behaviour {
  public:
   static constexpr const char* kOutOfBounds = "Out Of Bounds";
   static constexpr const char* kCameraSurface = "Camera Bounce Surface";
-  static constexpr float kEffectSeconds = 3;  // a contact or explosion effect copy lives this long
 
   Handle<Rigidbody> rb;
   Vec3 direction{0, 0, 0};
@@ -43,7 +42,6 @@ class Ball : public Behaviour {
   static void Bind(TypeBuilder<Ball>& t);
 
  private:
-  void SpawnEffect(const Handle<GameObject>& model);
   MissingRefs missing_;
 };
 

@@ -1,5 +1,6 @@
 #include "games/pong/ball_fairy.h"
 
+#include "games/pong/effect_copy.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
@@ -29,7 +30,7 @@ void BallFairy::OnTriggerEnter(Collider& other) {
     body->velocity = Vec3(0);
     body->isKinematic = true;
   }
-  SpawnEffect(effectTemplate);
+  SpawnEffectCopy(world(), effectTemplate, transform().position());
   if (ScoreManager* m = scoreManager.get()) {
     m->IncreaseScore();
     m->UpdateColor();
@@ -42,18 +43,11 @@ void BallFairy::OnTriggerEnter(Collider& other) {
 
 void BallFairy::DestroyBall() {
   if (catched) return;
-  SpawnEffect(negativeEffectTemplate);
+  SpawnEffectCopy(world(), negativeEffectTemplate, transform().position());
   world().Destroy(&gameObject());
 }
 
 void BallFairy::LoadScoreScene() { world().scenes().LoadScene("99 - Score"); }
-
-void BallFairy::SpawnEffect(const Handle<GameObject>& model) {
-  GameObject* m = model.get();
-  if (!m) return;
-  GameObject* copy = world().Instantiate(*m, transform().position(), math::Identity());
-  world().Destroy(copy, kEffectSeconds);
-}
 
 void BallFairy::Bind(TypeBuilder<BallFairy>& t) {
   t.Base<Behaviour>()

@@ -20,7 +20,6 @@ class BallFairy : public Behaviour {
   static constexpr float kThrow = 50;        // acceleration of the one throwing step
   static constexpr float kLifetime = 15;     // seconds before an uncaught fairy expires
   static constexpr float kAddedTime = 5;     // seconds on the clock per catch
-  static constexpr float kEffectSeconds = 3; // an effect copy lives this long
 
   Handle<GameObject> effectTemplate;
   Handle<GameObject> negativeEffectTemplate;
@@ -38,7 +37,6 @@ class BallFairy : public Behaviour {
   static void Bind(TypeBuilder<BallFairy>& t);
 
  private:
-  void SpawnEffect(const Handle<GameObject>& model);
   MissingRefs missing_;
 };
 

@@ -1,5 +1,6 @@
 #include "games/pong/hit_area.h"
 
+#include "games/pong/effect_copy.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"
@@ -9,11 +10,7 @@ namespace gemar {
 void HitArea::OnTriggerEnter(Collider& other) {
   if (Score* s = score.get()) s->IncreaseScore();
   else missing_.Report(*this, "score");
-  if (!spawnEffect) return;
-  if (GameObject* model = hitEffect.get()) {
-    GameObject* copy = world().Instantiate(*model, other.transform().position(), math::Identity());
-    world().Destroy(copy, kEffectSeconds);
-  }
+  if (spawnEffect) SpawnEffectCopy(world(), hitEffect, other.transform().position());
 }
 
 void HitArea::Bind(TypeBuilder<HitArea>& t) {

@@ -11,7 +11,6 @@ namespace gemar {
 
 class HitArea : public Behaviour {
  public:
-  static constexpr float kEffectSeconds = 3;  // an effect copy lives this long
 
   Handle<Score> score;
   Handle<GameObject> hitEffect;  // template

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "games/pong/effect_copy.h"
 #include "tests/pong/pong_world.h"
 
 namespace gemar::testing {
@@ -88,7 +89,7 @@ TEST(PongBall, EffectCopiesAreUnrotatedAtTheBallAndGoAfterAWhile) {
   ASSERT_EQ(sparks.size(), 1u);
   EXPECT_NEAR(glm::length(sparks[0]->transform().position() - Vec3(0.01f, 0.02f, 0.3f)), 0, 1e-5f);
   EXPECT_TRUE(math::Approximately(sparks[0]->transform().forward(), math::Forward()));
-  w.Wait(Ball::kEffectSeconds + 0.1f);
+  w.Wait(kEffectSeconds + 0.1f);
   EXPECT_THAT(w.Named("Spark(Clone)"), IsEmpty());
 }
 
