@@ -310,7 +310,9 @@ void Player::Do(int line, const ExpectStep& s) {
              scene.path.empty() ? none : fmt::format("build_index {}", scene.buildIndex));
       return;
     case ExpectStep::Exists:
-      if (!world_.Find(s.text, true)) Fail(line, "object " + Quoted(s.text), "no object at " + Quoted(s.text));
+      if ((world_.Find(s.text, true) != nullptr) != s.exists)
+        Fail(line, (s.exists ? "object " : "no object ") + Quoted(s.text),
+             s.exists ? "no object at " + Quoted(s.text) : "an object at " + Quoted(s.text));
       return;
     case ExpectStep::Active: {
       std::string expected = fmt::format("object {} active: {}", Quoted(s.text), s.active);

@@ -439,9 +439,14 @@ std::optional<StepAction> Parser::Expect(const YAML::Node& v) {
       ok = Text(v[key], std::string("expect ") + key, s.text);
     }
   } else if (v["object"]) {
-    if (!Keys(v, "expect", {"object", "active"})) return std::nullopt;
+    if (!Keys(v, "expect", {"object", "active", "exists"})) return std::nullopt;
     ok = Text(v["object"], "expect object", s.text);
     s.form = ExpectStep::Exists;
+    if (v["active"] && v["exists"]) {
+      Error(v, "expect: active and exists exclude each other");
+      return std::nullopt;
+    }
+    if (v["exists"]) ok = Bool(v["exists"], "expect exists", s.exists) && ok;
     if (v["active"]) {
       s.form = ExpectStep::Active;
       ok = Bool(v["active"], "expect active", s.active) && ok;

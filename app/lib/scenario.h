@@ -90,6 +90,7 @@ struct ExpectStep {
   std::string type;        // Field form: a component type instead of an object
   int index = 0;           // BuildIndex
   bool active = true;      // Active
+  bool exists = true;      // Exists: present, or (false) absent
   std::string field;       // Field: "field" or "Type.field"
   YAML::Node equals;       // Field
   double within = 1e-4;    // Field: tolerance for numbers

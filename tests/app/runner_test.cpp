@@ -23,6 +23,8 @@ TEST(Runner, HeldExpectationsExitZero) {
       "  - expect: {scene_path: Scenes/Main}\n"
       "  - expect: {build_index: 0}\n"
       "  - expect: {object: Canvas/Hidden, active: false}\n"
+      "  - expect: {object: Canvas/Hidden, exists: true}\n"
+      "  - expect: {object: Canvas/Nothing, exists: false}\n"
       "  - expect: {object: Canvas/Play/Text, field: Text.text, equals: Play}\n"
       "  - expect: {object: Canvas/Play, field: rect, equals: [340, 1200, 400, 200]}\n"
       "  - expect: {type: ParticleSystem, field: rateOverTime, equals: 20.00001}\n"
@@ -37,7 +39,8 @@ TEST(Runner, FailedExpectPrintsExpectedAndFound) {
       "  - expect: {scene: Second}\n"
       "  - expect: {object: Canvas/Play/Text, field: Text.text, equals: Fly}\n"
       "  - expect: {object: Canvas/Play, field: RectTransform.rect, equals: [340, 1200, 400, 201]}\n"
-      "  - expect: {type: ParticleSystem, field: rateOverTime, equals: 21, within: 0.5}\n");
+      "  - expect: {type: ParticleSystem, field: rateOverTime, equals: 21, within: 0.5}\n"
+      "  - expect: {object: Canvas/Play, exists: false}\n");
   EXPECT_EQ(text.code, 1);
   EXPECT_NE(text.out.find("expect failed=\"scene \\\"Second\\\"\" found=\"scene \\\"Main\\\"\" line=4"), std::string::npos)
       << text.out;
@@ -46,7 +49,10 @@ TEST(Runner, FailedExpectPrintsExpectedAndFound) {
       << text.out;
   EXPECT_NE(text.out.find("found=\"[340, 1200, 400, 200]\" line=6"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("equals 21 within 0.5\" found=\"20\" line=7"), std::string::npos) << text.out;
-  EXPECT_NE(text.err.find("4 expectations failed"), std::string::npos) << text.err;
+  EXPECT_NE(text.out.find("failed=\"no object \\\"Canvas/Play\\\"\" found=\"an object at \\\"Canvas/Play\\\"\" line=8"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.err.find("5 expectations failed"), std::string::npos) << text.err;
 
   RunResult json = PlaySteps("  - expect: {scene: Second}\n", true);
   EXPECT_EQ(json.code, 1);

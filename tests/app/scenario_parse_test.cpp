@@ -169,6 +169,8 @@ const Malformed kMalformed[] = {
     {"expect field of both", "steps:\n  - expect: {object: A, type: T, field: f, equals: 1}\n", 3, "give exactly one of them"},
     {"expect within negative", "steps:\n  - expect: {object: A, field: f, equals: 1, within: -1}\n", 3, "expect within: -1 is out of range"},
     {"expect active not a bool", "steps:\n  - expect: {object: A, active: yes please}\n", 3, "expect active: expected true or false"},
+    {"expect exists not a bool", "steps:\n  - expect: {object: A, exists: 0.5}\n", 3, "expect exists: expected true or false"},
+    {"expect exists and active", "steps:\n  - expect: {object: A, exists: true, active: true}\n", 3, "active and exists exclude each other"},
     {"expect count and contains", "steps:\n  - expect: {trace: log, count: 1, contains: x}\n", 3, "give contains or count, not both"},
     {"expect count negative", "steps:\n  - expect: {trace: log, count: -2}\n", 3, "expect count: -2 is out of range"},
     {"expect scene with extra key", "steps:\n  - expect: {scene: Main, active: true}\n", 3, "unknown key \"active\""},
