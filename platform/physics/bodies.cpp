@@ -8,16 +8,9 @@
 namespace gemar {
 
 BodyEntry* Physics::State::RegisteredBodyOf(const Collider& c) {
-  for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    for (auto& comp : t->gameObject().components()) {
-      if (comp->destroyed()) continue;
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
-        auto it = bodyOf.find(rb);
-        return it == bodyOf.end() ? nullptr : it->second;
-      }
-    }
-  }
-  return nullptr;
+  // A body that is switched off carries nothing: it has no entry.
+  auto it = bodyOf.find(c.attachedRigidbody());
+  return it == bodyOf.end() ? nullptr : it->second;
 }
 
 void Physics::State::SyncCollider(ColliderEntry& e) {
