@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
+#include "platform/ar/image_target.h"
 #include "platform/render/particle_system.h"
 #include "story/monarch_manager.h"
 #include "story/monarch_sky.h"
@@ -92,6 +93,17 @@ TEST(MonarchManager, CountsThreeLandingsThenPlaysTheRainbowAndMovesOn) {
   EXPECT_EQ("01 - Landing", r.w.ActiveScene());
   r.w.Wait(1.1f);
   EXPECT_EQ("02 - Feeding", r.w.ActiveScene());
+}
+
+// The story's AR scenes count in whole units, ten to the metre: the AR
+// Camera's scale of 10 turns the tracker's pose in metres into units.
+TEST(MonarchStoryScale, TheARCameraScalesTheTrackersPoseTenUnitsToTheMetre) {
+  LandingRig r;
+  r.w.Marker(TrackingStatus::Tracked, "ImageTarget", true, {0.05f, -0.02f, 0.4f});
+  ExpectVec({0.5f, -0.2f, 4}, r.w.world.Find("ImageTarget")->transform().position(), "40 cm is 4 units");
+  r.w.Wait(3.1f);
+  Vec3 monarch = r.Monarch()->transform().position();
+  EXPECT_NEAR(0.2f, monarch.z / 10, 1e-5f) << "the monarch 20 cm before the camera";
 }
 
 TEST(MonarchFly, TwoPlacesTouchingInOneStepLandItOnce) {
