@@ -43,7 +43,7 @@ void FlockNeighbours::ForEach(World& world, const std::vector<Handle<GameObject>
     }
     return;
   }
-  if (syncedFrame_ != world.time().frameCount) Sync(world, list);
+  if (syncedFrame_ != world.time().frameCount || syncedSize_ != list.size()) Sync(world, list);
   grid_.Within(p, r, ids_);
   for (int id : ids_) {
     if (static_cast<size_t>(id) >= list.size()) continue;

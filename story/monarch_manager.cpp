@@ -88,6 +88,7 @@ void MonarchFly::OnTriggerEnter(Collider& other) {
 }
 
 Routine MonarchFly::Land(Handle<Collider> other) {
+  Handle<GameObject> placeObject = other ? &other->gameObject() : nullptr;
   co_await NextFrame{};
   Transform& t = transform();
   preLandPosition = t.localPosition;
@@ -100,18 +101,17 @@ Routine MonarchFly::Land(Handle<Collider> other) {
     timer += world().time().deltaTime;
     co_await NextFrame{};
   }
-  Collider* place = other.get();
+  GameObject* place = placeObject.get();
   if (GameObject* effect = effectOnLand.get())
     world().Instantiate(*effect, t.position(), place ? place->transform().rotation() : t.rotation(),
                         place ? &place->transform() : nullptr);
   co_await WaitForSeconds{kRestSeconds};
-  place = other.get();
-  if (place) world().Destroy(place);
+  if (Collider* volume = other.get()) world().Destroy(volume);
   // Without a manager (a monarch placed in another scene) nobody is waiting
   // for the next one: only that call is skipped.
   if (auto* manager = world().FindObjectOfType<MonarchManager>()) manager->CreateMonarch();
   else missing_.Report(*this, "MonarchManager", "is not in this scene, so no next monarch is called");
-  if (place) t.SetParent(&place->transform(), true);
+  if (GameObject* landedOn = placeObject.get()) t.SetParent(&landedOn->transform(), true);
 }
 
 Routine MonarchFly::FlyToDestination() {
