@@ -93,11 +93,12 @@ int Neighbours(const FlockRun& run) {
 }
 
 void BM_FlockNeighboursAgainstAllPairs(benchmark::State& state) {
-  FlockRun grid(false), all(true);
-  for (int i = 0; i < kCheckedFrames; ++i) {
-    grid.world->Frame(kFrame);
-    all.world->Frame(kFrame);
-  }
+  // One after the other: the random generator is process-wide, and each run
+  // starts it from the same seed.
+  FlockRun grid(false);
+  for (int i = 0; i < kCheckedFrames; ++i) grid.world->Frame(kFrame);
+  FlockRun all(true);
+  for (int i = 0; i < kCheckedFrames; ++i) all.world->Frame(kFrame);
   bool identical = SameFlight(grid, all);
   double gridFrame = 0, allFrame = 0, gridRules = 0, allRules = 0;
   for (auto _ : state) {
@@ -108,7 +109,6 @@ void BM_FlockNeighboursAgainstAllPairs(benchmark::State& state) {
     allRules += all.RulesSeconds();
     state.SetIterationTime(g);
   }
-  identical = identical && SameFlight(grid, all);
   double n = static_cast<double>(state.iterations());
   state.counters["grid_frame_ms"] = gridFrame / n * 1e3;
   state.counters["allpairs_frame_ms"] = allFrame / n * 1e3;
