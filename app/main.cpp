@@ -43,11 +43,14 @@ int main(int argc, char** argv) {
                                         "expect held, 1 when one failed, 2 for a malformed scenario");
   run->add_option("scenario", scenario, "The scenario file (SCENARIO.yaml)")->required();
   run->add_flag("--jsonl", runOptions.jsonl, "Print the trace as JSON lines");
+  run->add_option("--save-folder", runOptions.saveFolder, "Keep save files in this folder (default: the scenario's "
+                                                         "save_folder, else $XDG_DATA_HOME/gemar or ~/.local/share/gemar)");
 
   gemar::PlayOptions playOptions;
   auto* play = app.add_subcommand("play", "Open the desktop player at SCENE (build index, path or name; default 0); "
                                           "exit 2 when it cannot start");
   play->add_option("scene", playOptions.scene, "The start scene: a build index, a scene path or a name");
+  play->add_option("--save-folder", playOptions.saveFolder, "Keep save files in this folder");
   play->add_option("--script", playOptions.script, "Play the input steps of a scenario file as if typed and clicked");
   play->add_option("--frames", playOptions.frames, "Close after this many frames (0: when the window closes)")
       ->check(CLI::NonNegativeNumber);
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
   shot->add_option("scenario", shotOptions.scenario, "The scenario file (SCENARIO.yaml)")->required();
   shot->add_option("--at", shotOptions.at, "The moment, in seconds of game time")->required();
   shot->add_option("--out", shotOptions.out, "The PNG file to write")->required();
+  shot->add_option("--save-folder", shotOptions.saveFolder, "Keep save files in this folder");
   shot->add_option("--size", shotSize, "The picture's size WIDTHxHEIGHT (default: the scenario's screen)");
 
   std::string checkScenes = "scenes";

@@ -1,9 +1,11 @@
 #include "app/lib/runner.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "app/lib/field_text.h"
@@ -453,9 +455,36 @@ int StartIndex(const Scenario& s, const SceneManager& scenes, std::ostream& err)
   return -1;
 }
 
+// A scenario's `save_folder: fresh`: a new empty folder that goes with the run.
+struct FreshFolder {
+  std::string path;
+  FreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gemar-save-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~FreshFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err) {
   const ScenarioHeader& h = scenario.header;
-  World world(AppRegistry(), OptionsFor(h));
+  WorldOptions worldOptions = OptionsFor(h);
+  std::optional<FreshFolder> fresh;
+  if (!options.saveFolder.empty()) {
+    worldOptions.dataFolder = options.saveFolder;
+  } else if (h.saveFolder == "fresh") {
+    fresh.emplace();
+    if (fresh->path.empty()) {
+      err << scenario.file << ": save_folder: no fresh folder could be made in the temporary folder\n";
+      return 2;
+    }
+    worldOptions.dataFolder = fresh->path;
+  } else {
+    worldOptions.dataFolder = h.saveFolder;
+  }
+  World world(AppRegistry(), worldOptions);
   Random::InitState(h.seed);
   world.device().SetPermissionGranted(h.permission == Permission::Granted);
   world.device().SetPermissionAnswer(h.permission != Permission::Denied);

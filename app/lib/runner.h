@@ -14,6 +14,8 @@ class World;
 
 struct RunOptions {
   bool jsonl = false;
+  // The save folder (`--save-folder`): when set it wins over the scenario's `save_folder`.
+  std::string saveFolder;
   // When set, receives the game time at which the run ended (benchmarks).
   double* simulatedSeconds = nullptr;
   // When set, the run stops in the first frame at which game time reaches this

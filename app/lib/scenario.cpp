@@ -224,6 +224,10 @@ void Parser::Header(const YAML::Node& doc, ScenarioHeader& h) {
       }
     }
   }
+  if (YAML::Node n = doc["save_folder"]) {
+    if (Text(n, "save_folder", h.saveFolder) && h.saveFolder.empty())
+      Error(n, "save_folder: expected fresh or a folder");
+  }
   if (YAML::Node n = doc["scenes"]) {
     h.scenesLine = Line(n);
     std::string dir;
@@ -550,7 +554,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
     Error(doc, "expected a map with the header keys and steps:");
     return;
   }
-  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "steps"});
+  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "save_folder", "steps"});
   Header(doc, out.header);
   YAML::Node steps = doc["steps"];
   if (!steps || steps.IsNull()) return;

@@ -40,6 +40,9 @@ struct ScenarioHeader {
   std::map<std::string, bool> tracker;  // camera capability profile
   std::string scenesDir;                // "" = the app's scenes/
   int scenesLine = 0;
+  // The save folder of the run: "" = the app's data folder (or `--save-folder`),
+  // "fresh" = a new empty folder removed when the run ends, else a path.
+  std::string saveFolder;
 };
 
 struct ClickStep {

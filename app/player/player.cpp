@@ -484,6 +484,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   wo.scenesDir = script && !script->header.scenesDir.empty() ? script->header.scenesDir : options.scenesDir;
   wo.assetsDir = options.assetsDir;
   wo.headless = false;  // web links open in the system browser
+  // A script's `fresh` folder is for headless runs; the player keeps a named one.
+  wo.dataFolder = !options.saveFolder.empty()                              ? options.saveFolder
+                  : script && script->header.saveFolder != "fresh" ? script->header.saveFolder
+                                                                           : "";
   if (script) {
     wo.screenWidth = script->header.screenWidth;
     wo.screenHeight = script->header.screenHeight;
