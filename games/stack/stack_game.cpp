@@ -28,12 +28,14 @@ void SetText(const Handle<Text>& text, std::string shown) {
 
 }  // namespace
 
+float StackGame::Tolerance() {
+  if (tolerance >= 0) return tolerance;
+  missing_.Report(*this, "tolerance", fmt::format("is {} (below 0); using 0", tolerance));
+  return 0;
+}
+
 void StackGame::ValidateFields() {
-  tolerance_ = tolerance;
-  if (tolerance < 0) {
-    missing_.Report(*this, "tolerance", fmt::format("is {} (below 0); using 0", tolerance));
-    tolerance_ = 0;
-  }
+  Tolerance();
   speeds_ = speedTable;
   if (std::string problem = SpeedTableProblem(speedTable); !problem.empty()) {
     missing_.Report(*this, "speedTable", problem + "; using 0.15 m/s");
@@ -143,7 +145,7 @@ void StackGame::Drop() {
   if (run_.phase() != StackRun::Phase::Playing || !block || !gemInView_) return;
   if (Renderer* r = block->GetComponentInChildren<Renderer>(true)) movingColor_ = r->material.color;
   int level = run_.height() + 1;
-  DropResult r = DropBlock(top_, movingFoot_, axis_, tolerance_);
+  DropResult r = DropBlock(top_, movingFoot_, axis_, Tolerance());
   float away = movingFoot_.center[axis_] >= top_.center[axis_] ? 1.0f : -1.0f;
   run_.Record(r.kind);
 

@@ -88,7 +88,9 @@ class StackGame : public Behaviour {
   void ShowTexts();
   void SinkTower(float dt);
   const StackSkin* Skin() const;
+  // Reports what the scene set wrong, once a field, at start-up.
   void ValidateFields();
+  float Tolerance();
 
   StackRun run_;
   StackProgress progress_;
@@ -113,7 +115,6 @@ class StackGame : public Behaviour {
   std::string phase_ = "playing";
   Vec2 topSize_{0, 0};
   std::vector<float> speeds_;
-  float tolerance_ = 0;
   MissingRefs missing_;
 };
 
