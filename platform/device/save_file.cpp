@@ -32,6 +32,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "gemar-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (path.empty()) return;
+  std::error_code ec;
+  // A test may have left it read-only.
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path, ec);
+}
+
 fs::path DefaultDataFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "gemar";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/gemar";

@@ -20,6 +20,19 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 // cannot be read; "" on success, else why not.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes, bool& missing);
 
+// A new empty folder under the system's temporary folder, removed with all
+// it holds when this goes: a scenario's `save_folder: fresh`, and tests. Its
+// path is "" when none could be made.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::filesystem::path path;
+};
+
 // Renames a file aside as PATH.SUFFIX-N (the first N not taken), so that it is
 // kept for whoever wants to look at it; the new path, or "" when it could not
 // be moved (`error` says why).
