@@ -195,15 +195,17 @@ TEST_F(StackScene, TheContinueRunsOutOrIsDeclined) {
 }
 
 TEST_F(StackScene, ATallTowerSinksAndSwitchesItsOldBlocksOff) {
-  for (int i = 0; i < 20; ++i) DropAt(0);
+  for (int i = 0; i < 25; ++i) DropAt(0);
   w.Wait(2);
   GameObject* tower = w.world.Find("ImageTarget/Tower");
-  float top = tower->transform().localPosition.y + 21 * game->blockHeight;
+  float top = tower->transform().localPosition.y + 26 * game->blockHeight;
   EXPECT_LE(top, game->viewHeight + 1e-3f);  // the top stays in view
   int shown = 0;
   for (Transform* b : tower->transform().children()) shown += b->gameObject().activeSelf();
-  EXPECT_LT(shown, 12);
-  EXPECT_GT(shown, 4);
+  // What stands above the base, and the moving block: never the whole tower.
+  float above = game->viewHeight / game->blockHeight;
+  EXPECT_LE(shown, above + 3);
+  EXPECT_GE(shown, above - 1);
 }
 
 TEST_F(StackScene, SkinsUnlockAtTheEndOfARun) {
