@@ -1,9 +1,9 @@
 // The frame cost of Gem Stack with a tower of 1,000 blocks against a tower of
 // 10, in the same run: the app's game scene, each tower topped with 50 cut
 // drops whose pieces are still falling (bodies in the physics), one frame of
-// the world measured. Blocks that have sunk under the base are switched off,
-// so `ratio` (tall over short) should stay within 1.2: nothing a frame does
-// grows with the height.
+// the world measured. Blocks that have sunk under the base are removed, so
+// `ratio` (tall over short) should stay within 1.2: nothing a frame does grows
+// with the height.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,10 +20,11 @@ namespace {
 
 constexpr int kCutDrops = 50;
 constexpr int kSettleFrames = 300;  // the tower sinks to its place
-constexpr int kMeasured = 60;       // all 50 pieces are still falling throughout
+constexpr int kMeasured = 600;      // 10 s: all 50 pieces are still falling throughout
 constexpr float kFrame = 1.0f / 60;
 
-double SecondsPerFrame(int height) {
+// `built` is the tower's height and `pieces` the falling pieces when the measuring starts.
+double SecondsPerFrame(int height, int& built, int& pieces) {
   WorldOptions o;
   o.scenesDir = std::string(GEMAR_SOURCE_DIR) + "/scenes";
   o.assetsDir = std::string(GEMAR_SOURCE_DIR) + "/assets";
@@ -52,6 +53,9 @@ double SecondsPerFrame(int height) {
     game->Drop();
     world.Frame(kFrame);
   }
+  pieces = 0;
+  for (auto& obj : world.objects()) pieces += obj->live() && obj->name == "Piece(Clone)";
+  built = game->run().height();
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kMeasured; ++i) world.Frame(kFrame);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kMeasured;
@@ -59,9 +63,12 @@ double SecondsPerFrame(int height) {
 
 void BM_StackTallTowerAgainstShort(benchmark::State& state) {
   double tall = 0, shortTower = 0;
+  int built = 0, pieces = 0;
   for (auto _ : state) {
-    double s = SecondsPerFrame(10);
-    double t = SecondsPerFrame(1000);
+    double s = SecondsPerFrame(10, built, pieces);
+    if (built != 10 + kCutDrops || pieces != kCutDrops) state.SkipWithError("the short tower was not built as planned");
+    double t = SecondsPerFrame(1000, built, pieces);
+    if (built != 1000 + kCutDrops || pieces != kCutDrops) state.SkipWithError("the tall tower was not built as planned");
     shortTower += s;
     tall += t;
     state.SetIterationTime(t);
@@ -71,7 +78,7 @@ void BM_StackTallTowerAgainstShort(benchmark::State& state) {
   state.counters["tower1000_us"] = tall / n * 1e6;
   state.counters["ratio"] = shortTower > 0 ? tall / shortTower : 0;
 }
-BENCHMARK(BM_StackTallTowerAgainstShort)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_StackTallTowerAgainstShort)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 }  // namespace
 }  // namespace gemar

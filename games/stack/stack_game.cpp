@@ -260,12 +260,12 @@ void StackGame::SinkTower(float dt) {
   float target = std::min(0.0f, viewHeight - static_cast<float>(run_.height() + 2) * blockHeight);
   float& y = t->transform().localPosition.y;
   y += (target - y) * std::min(1.0f, dt * liftRate);
-  // Blocks that have sunk under the base are switched off for good.
-  while (firstShown_ < blocks_.size()) {
-    GameObject* b = blocks_[firstShown_].get();
-    if (b && static_cast<float>(firstShown_ + 1) * blockHeight + y > 0) break;
-    if (b) b->SetActive(false);
-    ++firstShown_;
+  // A block whose top has sunk under the base can never be seen again: it goes,
+  // so that the scene holds only what stands above the base.
+  while (!blocks_.empty() && static_cast<float>(lowestLevel_ + 1) * blockHeight + y <= 0) {
+    if (GameObject* b = blocks_.front().get()) world().Destroy(b);
+    blocks_.pop_front();
+    ++lowestLevel_;
   }
 }
 

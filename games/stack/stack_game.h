@@ -3,10 +3,11 @@
 // or Space drops it. The overhang is cut off and falls away; a drop within
 // `tolerance` snaps on and is perfect; a miss offers one continue per run,
 // then the end panel. The tower sinks into its base as it grows, so its top
-// stays in view, and blocks that have sunk are switched off: the work of a
-// frame does not grow with the height. Progress goes to the save file.
+// stays in view, and blocks that have sunk out of sight are removed: the work
+// of a frame does not grow with the height. Progress goes to the save file.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,8 @@ class StackGame : public Behaviour {
   Footprint top_;
   Footprint movingFoot_;
   Handle<GameObject> moving_;
-  std::vector<Handle<GameObject>> blocks_;  // placed blocks, bottom first
-  size_t firstShown_ = 0;                   // blocks below it have sunk and are switched off
+  std::deque<Handle<GameObject>> blocks_;  // placed blocks still above the base, bottom first
+  int lowestLevel_ = 0;                    // the level of blocks_.front()
   Color movingColor_{1, 1, 1, 1};
   int axis_ = 0;
   float slide_ = 0;

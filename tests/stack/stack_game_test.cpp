@@ -194,14 +194,13 @@ TEST_F(StackScene, TheContinueRunsOutOrIsDeclined) {
   EXPECT_EQ(LoadProgress(w.world).totalRuns, 2);
 }
 
-TEST_F(StackScene, ATallTowerSinksAndSwitchesItsOldBlocksOff) {
+TEST_F(StackScene, ATallTowerSinksAndItsSunkBlocksGo) {
   for (int i = 0; i < 25; ++i) DropAt(0);
   w.Wait(2);
   GameObject* tower = w.world.Find("ImageTarget/Tower");
   float top = tower->transform().localPosition.y + 26 * game->blockHeight;
   EXPECT_LE(top, game->viewHeight + 1e-3f);  // the top stays in view
-  int shown = 0;
-  for (Transform* b : tower->transform().children()) shown += b->gameObject().activeSelf();
+  int shown = static_cast<int>(tower->transform().children().size());
   // What stands above the base, and the moving block: never the whole tower.
   float above = game->viewHeight / game->blockHeight;
   EXPECT_LE(shown, above + 3);
