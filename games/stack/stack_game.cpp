@@ -35,6 +35,14 @@ float StackGame::Tolerance() {
 }
 
 void StackGame::ValidateFields() {
+  // The game plays on without any of these; each is said once.
+  const std::pair<const char*, bool> needed[] = {
+      {"tower", tower.get()},           {"blockTemplate", blockTemplate.get()}, {"pieceTemplate", pieceTemplate.get()},
+      {"dropSound", dropSound.get()},   {"heightText", heightText.get()},       {"gemHint", gemHint.get()},
+      {"continuePanel", continuePanel.get()}, {"countdownText", countdownText.get()}, {"endPanel", endPanel.get()},
+      {"endPointsText", endPointsText.get()}, {"endBestText", endBestText.get()}, {"newBest", newBest.get()}};
+  for (auto [field, set] : needed)
+    if (!set) missing_.Report(*this, field);
   Tolerance();
   speeds_ = speedTable;
   if (std::string problem = SpeedTableProblem(speedTable); !problem.empty()) {
@@ -67,8 +75,6 @@ void StackGame::Start() {
   SetShown(endPanel, false);
   SetShown(gemHint, !gemInView_);
   SetText(streakText, "");
-  if (!tower.get()) missing_.Report(*this, "tower");
-  if (!blockTemplate.get()) missing_.Report(*this, "blockTemplate");
   top_ = Footprint{{0, 0}, baseSize};
   if (GameObject* model = blockTemplate.get(); model && tower.get())
     if (GameObject* base = MakeBlock(*model, top_, 0, &tower->transform())) blocks_.push_back(base);

@@ -315,6 +315,7 @@ TEST(StackChecks, OutOfRangeFieldsAreReportedAndSkippedAtRunTime) {
   EXPECT_EQ(count("speedTable is empty; using 0.15 m/s"), 1);
   EXPECT_EQ(count("\"Grey\", which has no colours; it is skipped"), 1);
   EXPECT_EQ(count("tower is not set"), 1);
+  EXPECT_EQ(count("endPanel is not set"), 1);
 }
 
 }  // namespace
