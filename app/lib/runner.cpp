@@ -8,7 +8,6 @@
 #include "platform/ar/camera_device.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
-#include "platform/device/save_file.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
 
@@ -95,18 +94,12 @@ int StartIndex(const Scenario& s, const SceneManager& scenes, std::ostream& err)
 int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err) {
   const ScenarioHeader& h = scenario.header;
   WorldOptions worldOptions = OptionsFor(h);
-  std::optional<ScratchFolder> fresh;  // `save_folder: fresh`: a new empty folder that goes with the run
-  if (!options.saveFolder.empty()) {
-    worldOptions.dataFolder = options.saveFolder;
-  } else if (h.saveFolder == "fresh") {
-    fresh.emplace();
-    if (fresh->path.empty()) {
-      err << scenario.file << ": save_folder: no fresh folder could be made in the temporary folder\n";
-      return 2;
-    }
-    worldOptions.dataFolder = fresh->path.string();
-  } else {
-    worldOptions.dataFolder = h.saveFolder;
+  std::optional<ScratchFolder> fresh;
+  bool made = true;
+  worldOptions.dataFolder = SaveFolderOf(options.saveFolder, h, fresh, made);
+  if (!made) {
+    err << scenario.file << ": save_folder: no fresh folder could be made in the temporary folder\n";
+    return 2;
   }
   World world(AppRegistry(), worldOptions);
   Random::InitState(h.seed);

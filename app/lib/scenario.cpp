@@ -623,4 +623,14 @@ std::optional<Scenario> ParseScenarioText(const std::string& text, const std::st
   return ParseDocument([&] { return YAML::Load(text); }, file, errors);
 }
 
+std::string SaveFolderOf(const std::string& setting, const ScenarioHeader& h, std::optional<ScratchFolder>& fresh,
+                         bool& made) {
+  made = true;
+  if (!setting.empty()) return setting;
+  if (h.saveFolder != "fresh") return h.saveFolder;
+  fresh.emplace();
+  made = !fresh->path.empty();
+  return fresh->path.string();
+}
+
 }  // namespace gemar

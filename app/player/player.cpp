@@ -31,7 +31,6 @@
 #include "app/player/trace_tail.h"
 #include "platform/ar/camera_device.h"
 #include "platform/ar/image_target.h"
-#include "platform/device/save_file.h"
 #include "platform/ar/tracker.h"
 #include "platform/core/random.h"
 #include "platform/device/device.h"
@@ -486,13 +485,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   wo.assetsDir = options.assetsDir;
   wo.headless = false;  // web links open in the system browser
   std::optional<ScratchFolder> fresh;  // a script's `save_folder: fresh`, for this session only
-  if (!options.saveFolder.empty()) {
-    wo.dataFolder = options.saveFolder;
-  } else if (script && script->header.saveFolder == "fresh") {
-    fresh.emplace();
-    wo.dataFolder = fresh->path.string();
-  } else if (script) {
-    wo.dataFolder = script->header.saveFolder;
+  bool made = true;
+  wo.dataFolder = SaveFolderOf(options.saveFolder, script ? script->header : ScenarioHeader{}, fresh, made);
+  if (!made) {
+    err << options.script << ": save_folder: no fresh folder could be made in the temporary folder\n";
+    return 2;
   }
   if (script) {
     wo.screenWidth = script->header.screenWidth;

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/lib/scenario.h"
 #include "games/stack/stack_save.h"
 #include "platform/device/device.h"
 #include "platform/device/save_file.h"
@@ -219,6 +220,31 @@ TEST(StackSave, AKillWhileSavingLeavesTheOldOrTheNewFile) {
     seen = back.totalRuns;
   }
   EXPECT_GT(seen, 0);
+}
+
+}  // namespace
+}  // namespace gemar::testing
+
+namespace gemar::testing {
+namespace {
+
+TEST(SaveFolderOfARun, TheSettingWinsThenTheScenarioThenTheAppsFolder) {
+  ScenarioHeader named, fresh, none;
+  named.saveFolder = "saves/here";
+  fresh.saveFolder = "fresh";
+  std::optional<ScratchFolder> made;
+  bool ok = false;
+  EXPECT_EQ(SaveFolderOf("/set/by/hand", fresh, made, ok), "/set/by/hand");
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(SaveFolderOf("", named, made, ok), "saves/here");
+  EXPECT_EQ(SaveFolderOf("", none, made, ok), "");
+  std::string folder = SaveFolderOf("", fresh, made, ok);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  made.reset();  // the run is over
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 }  // namespace
