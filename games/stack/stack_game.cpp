@@ -242,11 +242,13 @@ void StackGame::EndRun() {
 void StackGame::GemFound() {
   gemInView_ = true;
   SetShown(gemHint, false);
+  ShowTexts();
 }
 
 void StackGame::GemLost() {
   gemInView_ = false;
   SetShown(gemHint, run_.phase() == StackRun::Phase::Playing);
+  ShowTexts();
 }
 
 void StackGame::ShowTexts() {
@@ -258,6 +260,7 @@ void StackGame::ShowTexts() {
   static constexpr const char* kPhases[] = {"playing", "continue", "ended"};
   phase_ = kPhases[static_cast<int>(run_.phase())];
   topSize_ = top_.size;
+  SetShown(tapHint, gemInView_ && run_.phase() == StackRun::Phase::Playing);
 }
 
 void StackGame::SinkTower(float dt) {
@@ -315,6 +318,7 @@ void StackGame::Bind(TypeBuilder<StackGame>& t) {
       .Required("heightText", &StackGame::heightText)
       .Field("streakText", &StackGame::streakText)
       .Required("gemHint", &StackGame::gemHint)
+      .Field("tapHint", &StackGame::tapHint)
       .Required("continuePanel", &StackGame::continuePanel)
       .Required("countdownText", &StackGame::countdownText)
       .Required("endPanel", &StackGame::endPanel)

@@ -38,6 +38,7 @@ class StackGame : public Behaviour {
   Handle<Text> heightText;
   Handle<Text> streakText;             // optional: "Perfect!", "Perfect x3!"
   Handle<GameObject> gemHint;          // shown while the gem is lost
+  Handle<GameObject> tapHint;          // optional: "Tap to drop the block!", shown while a tap would drop
   Handle<GameObject> continuePanel;
   Handle<Text> countdownText;
   Handle<GameObject> endPanel;
@@ -86,7 +87,7 @@ class StackGame : public Behaviour {
   void SpawnPiece(const Footprint& f, int level, float away);
   void Place(const Footprint& f);
   void EndRun();
-  void ShowTexts();
+  void ShowTexts();  // also keeps the hints and the state fields in step
   void SinkTower(float dt);
   const StackSkin* Skin() const;
   // Reports what the scene set wrong, once a field, at start-up.

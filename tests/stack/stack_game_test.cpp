@@ -132,10 +132,12 @@ TEST_F(StackScene, LosingTheGemPausesTheSlide) {
   w.Step(30);
   EXPECT_EQ(game->slide(), at);
   EXPECT_TRUE(Shown("Canvas/GemHint"));
+  EXPECT_FALSE(Shown("Canvas/TapHint"));
   w.Tap(kScreenMiddle);
   EXPECT_EQ(game->run().height(), 0);  // no drop while the gem is away
   w.Marker(TrackingStatus::Tracked, "ImageTarget");
   EXPECT_FALSE(Shown("Canvas/GemHint"));
+  EXPECT_TRUE(Shown("Canvas/TapHint"));
   w.Step(3);
   EXPECT_NE(game->slide(), at);
 }
