@@ -72,12 +72,15 @@ int main(int argc, char** argv) {
   run->add_option("scenario", scenario, "The scenario file (SCENARIO.yaml)")->required();
   run->add_flag("--jsonl", runOptions.jsonl, "Print the trace as JSON lines");
   run->add_option("--seed", runOptions.seed, "Use this seed instead of the scenario header's");
+  run->add_option("--save-folder", runOptions.saveFolder, "Keep save files in this folder (default: the scenario's "
+                                                         "save_folder, else $XDG_DATA_HOME/gemar or ~/.local/share/gemar)");
 
   gemar::PlayOptions playOptions;
   auto* play = app.add_subcommand("play", "Open the desktop player at SCENE (build index, path or name; default 0); "
                                           "exit 2 when it cannot start");
   play->add_option("scene", playOptions.scene,
                    "The start scene: a build index, a scene path or a name, or a scene file (FILE.yaml), listed or not");
+  play->add_option("--save-folder", playOptions.saveFolder, "Keep save files in this folder");
   play->add_option("--script", playOptions.script, "Play the input steps of a scenario file as if typed and clicked");
   play->add_option("--frames", playOptions.frames, "Close after this many frames (0: when the window closes)")
       ->check(CLI::NonNegativeNumber);
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
                    "The PNG file to write; with several --at, \"{at}\" in it is the moment, else -MOMENT is added "
                    "before .png")
       ->required();
+  shot->add_option("--save-folder", shotOptions.saveFolder, "Keep save files in this folder");
   shot->add_option("--size", shotSize, "The picture's size WIDTHxHEIGHT (default: the scenario's screen)");
 
   gemar::CheckOptions checkOptions;

@@ -484,6 +484,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   wo.scenesDir = script && !script->header.scenesDir.empty() ? script->header.scenesDir : options.scenesDir;
   wo.assetsDir = options.assetsDir;
   wo.headless = false;  // web links open in the system browser
+  std::optional<ScratchFolder> fresh;  // a script's `save_folder: fresh`, for this session only
+  bool made = true;
+  wo.dataFolder = SaveFolderOf(options.saveFolder, script ? script->header : ScenarioHeader{}, fresh, made);
+  if (!made) {
+    err << options.script << ": save_folder: no fresh folder could be made in the temporary folder\n";
+    return 2;
+  }
   if (script) {
     wo.screenWidth = script->header.screenWidth;
     wo.screenHeight = script->header.screenHeight;
