@@ -56,14 +56,32 @@ std::vector<cv::Point2f> Corners(const cv::Mat& picture) {
   return {{0, 0}, {w, 0}, {w, h}, {0, h}};
 }
 
-// Laplacian energy relative to contrast: falls as the picture blurs, whatever its brightness.
-double Sharpness(const cv::Mat& grey) {
-  cv::Mat lap;
-  cv::Laplacian(grey, lap, CV_32F);
-  cv::Scalar m, s, gm, gs;
-  cv::meanStdDev(lap, m, s);
-  cv::meanStdDev(grey, gm, gs);
-  return (s[0] * s[0]) / (gs[0] * gs[0] + 1.0);
+// Gradient energy relative to contrast inside `mask`: falls as a picture
+// blurs, whatever its brightness, and less steeply than second derivatives
+// (which a sensor's noise soon fills).
+double Detail(const cv::Mat& grey, const cv::Mat& mask) {
+  cv::Mat gx, gy;
+  cv::Sobel(grey, gx, CV_32F, 1, 0, 3);
+  cv::Sobel(grey, gy, CV_32F, 0, 1, 3);
+  cv::Mat energy = gx.mul(gx) + gy.mul(gy);
+  cv::Scalar gm, gs;
+  cv::meanStdDev(grey, gm, gs, mask);
+  return cv::mean(energy, mask)[0] / (gs[0] * gs[0] + 1.0);
+}
+
+// Normalised correlation of two pictures inside `mask`.
+double Agreement(const cv::Mat& a, const cv::Mat& b, const cv::Mat& mask) {
+  cv::Mat fa, fb;
+  a.convertTo(fa, CV_32F);
+  b.convertTo(fb, CV_32F);
+  cv::Scalar ma = cv::mean(fa, mask), mb = cv::mean(fb, mask);
+  fa -= ma;
+  fb -= mb;
+  cv::Mat zero = mask == 0;
+  fa.setTo(0, zero);
+  fb.setTo(0, zero);
+  double ab = fa.dot(fb), aa = fa.dot(fa), bb = fb.dot(fb);
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 }  // namespace
@@ -97,13 +115,15 @@ void CameraTracker::PrepareCamera(cv::Size size) {
   if (camera_.size == size) return;
   camera_ = calibration_ ? calibration_->ScaledTo(size) : CameraIntrinsics::FromFieldOfView(size, settings_.fieldOfView);
   scale_ = size.width / 640.0;
-}
-
-std::vector<cv::Point2f> CameraTracker::Undistort(const std::vector<cv::Point2f>& pts) const {
-  if (camera_.distortion.empty() || cv::countNonZero(camera_.distortion) == 0 || pts.empty()) return pts;
-  std::vector<cv::Point2f> out;
-  cv::undistortPoints(pts, out, cv::Mat(camera_.matrix), camera_.distortion, cv::noArray(), cv::Mat(camera_.matrix));
-  return out;
+  // A stated lens distortion is taken out of the whole picture once, so that
+  // every later step (detection, flow, refinement, the camera's motion, the
+  // buttons) works on a pinhole camera's picture: straight lines stay straight
+  // and one homography holds for the whole marker.
+  undistortX_.release();
+  undistortY_.release();
+  if (!camera_.distortion.empty() && cv::countNonZero(camera_.distortion) > 0)
+    cv::initUndistortRectifyMap(cv::Mat(camera_.matrix), camera_.distortion, cv::noArray(), cv::Mat(camera_.matrix), size,
+                                CV_16SC2, undistortX_, undistortY_);
 }
 
 bool CameraTracker::Plausible(const cv::Matx33d& h, cv::Size frame) const {
@@ -130,7 +150,7 @@ CameraTracker::Fit CameraTracker::FitPoints(std::vector<cv::Point2f>& ref, std::
   Fit f;
   if (ref.size() < 4) return f;
   std::vector<uchar> mask;
-  cv::Mat h = cv::findHomography(ref, Undistort(cur), cv::RANSAC, pixels, mask, 2000, 0.995);
+  cv::Mat h = cv::findHomography(ref, cur, cv::RANSAC, pixels, mask, 2000, 0.995);
   if (h.empty()) return f;
   KeepWhere(ref, mask);
   KeepWhere(cur, mask);
@@ -193,37 +213,45 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
   return r.inliers >= f.inliers ? r : f;
 }
 
+bool CameraTracker::Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const {
+  cv::perspectiveTransform(Corners(marker_.image), out.quad, cv::Mat(h));
+  cv::Rect box = cv::boundingRect(out.quad);
+  box.x -= 12;
+  box.y -= 12;
+  box.width += 24;
+  box.height += 24;
+  box &= cv::Rect(0, 0, grey.cols, grey.rows);
+  if (box.width < 24 || box.height < 24) return false;
+  out.box = box;
+  out.shift = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
+  // From the level of the picture's pyramid nearest the size it is seen at, as
+  // a camera's pixels would average it (a bilinear shrink would alias).
+  double shown = cv::norm(out.quad[1] - out.quad[0]) / marker_.image.cols;
+  size_t level = 0;
+  while (level + 1 < greyLevels_.size() && shown < 0.5 / (1 << level)) ++level;
+  double k = static_cast<double>(marker_.grey.cols) / greyLevels_[level].cols;
+  cv::warpPerspective(greyLevels_[level], out.warped, cv::Mat(out.shift * h * cv::Matx33d(k, 0, 0, 0, k, 0, 0, 0, 1)),
+                      box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+  out.mask = cv::Mat(box.size(), CV_8U, cv::Scalar(0));
+  std::vector<cv::Point> poly;
+  for (auto& p : out.quad) poly.emplace_back(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
+  cv::fillConvexPoly(out.mask, poly, 255);
+  return true;
+}
+
 CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels,
                                          const std::vector<cv::Point2f>& seen, size_t points) {
   // The picture laid over the frame where `h` puts it, matched in brightness,
   // then every strong corner of it pulled onto the frame by optical flow: many
   // more points, and sub-pixel ones, than descriptor matches give. Only the
   // marker's surroundings are warped.
-  if (!camera_.distortion.empty() && cv::countNonZero(camera_.distortion) > 0) return {};
-  std::vector<cv::Point2f> quad;
-  cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h));
-  cv::Rect box = cv::boundingRect(quad);
-  box.x -= 12;
-  box.y -= 12;
-  box.width += 24;
-  box.height += 24;
-  box &= cv::Rect(0, 0, grey.cols, grey.rows);
-  if (box.width < 24 || box.height < 24) return {};
-  cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
-  // From the level of the picture's pyramid nearest the size it is seen at, as
-  // a camera's pixels would average it (a bilinear shrink would alias).
-  double shown = cv::norm(quad[1] - quad[0]) / marker_.image.cols;
-  size_t level = 0;
-  while (level + 1 < greyLevels_.size() && shown < 0.5 / (1 << level)) ++level;
-  double k = static_cast<double>(marker_.grey.cols) / greyLevels_[level].cols;
-  cv::Mat warped;
-  cv::warpPerspective(greyLevels_[level], warped, cv::Mat(shift * h * cv::Matx33d(k, 0, 0, 0, k, 0, 0, 0, 1)), box.size(),
-                      cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+  Laid laid;
+  if (!Lay(grey, h, laid)) return {};
+  const cv::Rect box = laid.box;
+  const cv::Matx33d shift = laid.shift;
+  const std::vector<cv::Point2f>& quad = laid.quad;
+  cv::Mat warped = laid.warped, mask = laid.mask;
   cv::Mat target = grey(box);
-  cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
-  std::vector<cv::Point> poly;
-  for (auto& p : quad) poly.emplace_back(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
-  cv::fillConvexPoly(mask, poly, 255);
   // A hand over part of the marker would pull the brightness match (and with
   // it every point's flow) toward its own shade: the match starts from around
   // points known to be uncovered, then takes every pixel of the picture that
@@ -363,187 +391,238 @@ void CameraTracker::Reset() {
   buttons_.ReleaseAll();
 }
 
-TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
-  TrackResult out;
-  auto noPose = [&](const std::string& why) {
-    Reset();
-    out.status = TrackingStatus::NoPose;
-    out.why = why;
-    lastSeconds_ = seconds;
-    return out;
-  };
-  if (frame.empty()) {
-    out.buttonChanges = buttons_.ReleaseAll();
-    return noPose("empty frame");
+double CameraTracker::MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<cv::Point2f>& seen) const {
+  // The frame's detail where the marker is, against the picture's own detail
+  // laid at the same place and size: neither the marker's size nor the table
+  // around it moves the measure. A blurred marker still agrees with the
+  // picture in its coarse shapes; a covered one does not, and is not blurred
+  // but gone.
+  Laid laid;
+  if (!Lay(grey, h, laid)) return 0;
+  cv::Mat inner;
+  cv::erode(laid.mask, inner, cv::Mat(), {-1, -1}, 4);
+  if (seen.size() >= 8) {
+    // Only around the points that agree: a hand over the rest is not blur.
+    cv::Mat near(laid.box.size(), CV_8U, cv::Scalar(0));
+    for (auto& p : seen)
+      cv::circle(near, cv::Point(cvRound(p.x) - laid.box.x, cvRound(p.y) - laid.box.y), kRefineWindow.width, 255, cv::FILLED);
+    inner &= near;
   }
-  if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) ||
-      frame.cols < 32 || frame.rows < 32) {
-    out.buttonChanges = buttons_.ReleaseAll();
-    return noPose("unusable frame (8-bit grey or colour, at least 32 x 32 pixels)");
-  }
-  cv::Mat bgr, grey;
-  if (frame.channels() == 1) cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
-  else if (frame.channels() == 4) cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
-  else bgr = frame;
-  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-  if (prevSize_ != grey.size()) Reset();
-  prevSize_ = grey.size();
-  PrepareCamera(grey.size());
-  double dt = std::max(0.0, seconds - lastSeconds_);
-  lastSeconds_ = seconds;
-  const bool shown = last_ != TrackingStatus::NoPose;
-  const bool measuredLast = last_ == TrackingStatus::Tracked || last_ == TrackingStatus::Detected ||
-                            last_ == TrackingStatus::Limited;
+  if (cv::countNonZero(inner) < 400) return 0;
+  cv::Mat frame = grey(laid.box);
+  double size = cv::norm(laid.quad[1] - laid.quad[0]);
+  double coarse = std::max(2.0, size / 25);
+  cv::Mat a, b;
+  cv::GaussianBlur(frame, a, {0, 0}, coarse);
+  cv::GaussianBlur(laid.warped, b, {0, 0}, coarse);
+  if (Agreement(a, b, inner) < 0.5) return 0;
+  double own = Detail(laid.warped, inner);
+  return own > 0 ? Detail(frame, inner) / own : 0;
+}
 
-  // How good the picture is: over the marker where it was, else over all of it.
-  // Dark or blurred frames only hold a pose for a marker that should be in view.
-  cv::Rect all(0, 0, grey.cols, grey.rows), roi = all;
-  bool inView = false;
-  if (shown) {
-    std::vector<cv::Point2f> quad, frameQuad = {{0, 0}, {float(grey.cols), 0}, {float(grey.cols), float(grey.rows)}, {0, float(grey.rows)}}, common;
-    cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h_));
-    double area = std::fabs(cv::contourArea(quad));
-    inView = area > 0 && cv::isContourConvex(quad) && cv::intersectConvexConvex(quad, frameQuad, common) > 0.5 * area;
-    cv::Rect box = cv::boundingRect(quad) & all;
-    if (inView && box.area() >= 32 * 32) roi = box;
-  }
-  out.brightness = static_cast<float>(cv::mean(grey)[0]);
-  out.sharpness = static_cast<float>(Sharpness(grey(roi)));
-  const bool dark = out.brightness < settings_.darkLevel;
-  const bool blurred = out.sharpness < settings_.blurLevel;
-  const bool poorView = inView && (dark || blurred);
+bool CameraTracker::Trustworthy(const Fit& fit, const Step& step) const {
+  // Points bunched in one corner of the picture (the marker half out of view)
+  // pin its position but not its slant: they count as too few. A fresh find
+  // needs fewer than following does: its points have passed a detection.
+  if (Spread(fit.ref) < settings_.minInlierSpread) return false;
+  return fit.inliers >= settings_.minTrackedInliers ||
+         (fit.found && !step.measuredLast && fit.inliers >= settings_.minDetectInliers);
+}
 
-  // Frame-to-frame flow runs on the half-size picture: it only has to bring
-  // the marker's points within reach of the refinement, which is exact.
-  std::vector<cv::Mat> pyramid;
-  cv::Mat half;
-  cv::pyrDown(grey, half);
-  cv::buildOpticalFlowPyramid(half, pyramid, kFlowWindow, kFlowLevels);
-
-  Fit fit;
-  if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(pyramid, grey);
-  bool detected = false;
-  if (fit.inliers < settings_.minTrackedInliers || ++sinceDetect_ >= settings_.redetectInterval) {
-    out.detection = true;
-    sinceDetect_ = 0;
-    Fit d = Detect(grey);
-    // A fresh detection also takes away whatever the flow has drifted.
-    if (d.inliers >= settings_.minDetectInliers &&
-        (d.inliers >= settings_.minTrackedInliers || d.inliers > fit.inliers)) {
-      fit = std::move(d);
-      detected = true;
-    }
+CameraTracker::PoorView CameraTracker::WhyPoor(Step& step, const Fit& fit, TrackResult& out) const {
+  // Dark or blurred frames only count while the marker should be in view: then
+  // they are why few points agree.
+  if (step.inView || step.blurred) {
+    if (out.brightness < settings_.darkLevel) return PoorView::TooDark;
+    if (out.sharpness < 0) out.sharpness = static_cast<float>(MarkerSharpness(step.grey, h_));
+    if (out.sharpness > 0 && out.sharpness < settings_.blurLevel) return PoorView::TooBlurred;
   }
+  return fit.inliers > 0 ? PoorView::FewPoints : PoorView::NotInView;
+}
+
+bool CameraTracker::CameraMotion(Step& step) {
   // The camera's own motion, seen in the rest of the picture, is needed only
   // when the marker's points do not place it; while they do, the marker's
   // motion is the camera's (the gem lies on the table) and nothing is followed.
-  cv::Matx33d motion = cv::Matx33d::eye();
-  bool motionTried = false, cameraMoved = false;
-  auto cameraMotion = [&] {
-    if (!motionTried) {
-      motionTried = true;
-      cameraMoved = settings_.extendedTracking && shown && FollowBackground(pyramid, grey.size(), motion);
-    }
-    return cameraMoved;
-  };
+  if (!step.motionTried) {
+    step.motionTried = true;
+    step.moved = settings_.extendedTracking && step.shown && FollowBackground(step.pyramid, step.grey.size(), step.motion);
+  }
+  return step.moved;
+}
 
-  MarkerPose raw;
-  bool havePose = false;
-  TrackingStatus status = TrackingStatus::NoPose;
-  // Points bunched in one corner of the picture (the marker half out of view)
-  // pin its position but not its slant: they count as too few.
-  const bool spread = Spread(fit.ref) >= settings_.minInlierSpread;
-  const bool enough = spread && (fit.inliers >= settings_.minTrackedInliers || (detected && !measuredLast));
-  if (enough && poorView && measuredLast && seconds - lastGood_ <= settings_.limitedHoldSeconds) {
-    // Still followed, but a dark or blurred frame's pose is not trusted: the last good one is held.
-    havePose = true;
-    raw = held_;
-    h_ = fit.h;
-    refPts_ = std::move(fit.ref);
-    curPts_ = std::move(fit.cur);
-    status = TrackingStatus::Limited;
-    out.why = dark ? "too dark" : "too blurred";
-  } else if (enough && PoseOfHomography(fit.h, marker_, camera_, raw)) {
-    // Then the pose that puts the agreeing points best, six degrees of freedom
-    // against the homography's eight: steadier from part of the picture.
-    RefinePoseOnPoints(fit.ref, Undistort(fit.cur), marker_, camera_, raw);
-    havePose = true;
-    h_ = fit.h;
-    refPts_ = std::move(fit.ref);
-    curPts_ = std::move(fit.cur);
-    status = detected && !measuredLast ? TrackingStatus::Detected : TrackingStatus::Tracked;
-    if (poorView) {
-      status = TrackingStatus::Limited;
-      out.why = dark ? "too dark" : "too blurred";
-    } else {
-      lastGood_ = seconds;
+bool CameraTracker::CheckPicture(const cv::Mat& frame, Step& step, std::string& why) {
+  if (frame.empty()) {
+    why = "empty frame";
+    return false;
+  }
+  if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) ||
+      frame.cols < 32 || frame.rows < 32) {
+    why = "unusable frame (8-bit grey or colour, at least 32 x 32 pixels)";
+    return false;
+  }
+  cv::Mat bgr;
+  if (frame.channels() == 1) cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
+  else if (frame.channels() == 4) cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
+  else bgr = frame;
+  if (prevSize_ != bgr.size()) Reset();
+  prevSize_ = bgr.size();
+  PrepareCamera(bgr.size());
+  if (!undistortX_.empty()) cv::remap(bgr, step.bgr, undistortX_, undistortY_, cv::INTER_LINEAR);
+  else step.bgr = bgr;
+  cv::cvtColor(step.bgr, step.grey, cv::COLOR_BGR2GRAY);
+  return true;
+}
+
+void CameraTracker::MeasureView(Step& step, TrackResult& out) {
+  const cv::Mat& grey = step.grey;
+  out.brightness = static_cast<float>(cv::mean(grey)[0]);
+  step.shown = last_ != TrackingStatus::NoPose;
+  step.measuredLast = last_ == TrackingStatus::Tracked || last_ == TrackingStatus::Detected || last_ == TrackingStatus::Limited;
+  if (step.shown) {
+    std::vector<cv::Point2f> quad, common,
+        frame = {{0, 0}, {float(grey.cols), 0}, {float(grey.cols), float(grey.rows)}, {0, float(grey.rows)}};
+    cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h_));
+    double area = std::fabs(cv::contourArea(quad));
+    step.inView = area > 0 && cv::isContourConvex(quad) && cv::intersectConvexConvex(quad, frame, common) > 0.5 * area;
+  }
+  // Frame-to-frame flow runs on the half-size picture: it only has to bring
+  // the marker's points within reach of the refinement, which is exact.
+  cv::Mat half;
+  cv::pyrDown(grey, half);
+  cv::buildOpticalFlowPyramid(half, step.pyramid, kFlowWindow, kFlowLevels);
+}
+
+CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
+  Fit fit;
+  if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(step.pyramid, step.grey);
+  if (fit.inliers < settings_.minTrackedInliers || ++sinceDetect_ >= settings_.redetectInterval) {
+    out.detection = true;
+    sinceDetect_ = 0;
+    Fit d = Detect(step.grey);
+    // A fresh detection also takes away whatever the flow has drifted.
+    if (d.inliers >= settings_.minDetectInliers && (d.inliers >= settings_.minTrackedInliers || d.inliers > fit.inliers)) {
+      fit = std::move(d);
+      fit.found = true;
     }
-  } else if (measuredLast && seconds - lastGood_ <= settings_.limitedHoldSeconds &&
-             (fit.inliers >= settings_.minLimitedInliers || poorView)) {
-    havePose = true;
-    raw = held_;
-    status = TrackingStatus::Limited;
-    // In a dark or blurred frame few points agree because of the picture: that is the reason to give.
-    out.why = poorView ? (dark ? "too dark" : "too blurred") : "too few points agree";
-    // The marker's place follows the camera's motion where that is known (a
-    // few bunched points place it worse), else the few points.
-    if (cameraMotion()) h_ = motion * h_;
-    else if (fit.inliers >= settings_.minLimitedInliers) h_ = fit.h;
-    if (fit.inliers >= settings_.minLimitedInliers) {
+  }
+  // Where the camera's motion says the marker is now, it may be in view again
+  // (or uncovered): the picture laid there finds it sooner than a detection in
+  // a blurred frame.
+  if (!Trustworthy(fit, step) && step.shown &&
+      step.seconds - lastGood_ <= settings_.extendedSeconds && CameraMotion(step)) {
+    Fit back = Refine(step.grey, step.motion * h_);
+    if (back.inliers > fit.inliers && Spread(back.ref) >= settings_.minInlierSpread) {
+      fit = std::move(back);
+      fit.found = true;
+    }
+  }
+  return fit;
+}
+
+CameraTracker::Decision CameraTracker::DecideStatus(Step& step, Fit& fit, TrackResult& out) {
+  Decision d;
+  const bool trusted = Trustworthy(fit, step);
+  if (trusted) {
+    // Points pulled onto a strongly blurred picture still agree with one
+    // another but lean toward the blur: such a pose is not measured.
+    out.sharpness = static_cast<float>(MarkerSharpness(step.grey, fit.h, fit.cur));
+    step.blurred = out.sharpness > 0 && out.sharpness < settings_.blurLevel;
+  }
+  if (trusted && !step.blurred && PoseOfHomography(fit.h, marker_, camera_, d.raw)) {
+    // The one place a fit is accepted, dark or not: its points agree and the
+    // marker is sharp enough. Then the pose that puts them best, six degrees
+    // of freedom against the homography's eight: steadier from part of the
+    // picture.
+    RefinePoseOnPoints(fit.ref, fit.cur, marker_, camera_, d.raw);
+    d.from = PoseFrom::Fit;
+    d.h = fit.h;
+    d.status = fit.found && !step.measuredLast ? TrackingStatus::Detected : TrackingStatus::Tracked;
+    return d;
+  }
+  static const char* const kWhy[] = {"too dark", "too blurred", "too few points agree", "marker not in view"};
+  PoorView poor = WhyPoor(step, fit, out);
+  d.why = kWhy[static_cast<int>(poor)];
+  const double sinceGood = step.seconds - lastGood_;
+  if (step.measuredLast && sinceGood <= settings_.limitedHoldSeconds &&
+      (fit.inliers >= settings_.minLimitedInliers || poor == PoorView::TooDark || poor == PoorView::TooBlurred)) {
+    // The last good pose is held; the marker's place follows the blurred fit,
+    // else the camera's motion where that is known (a few bunched points
+    // place it worse), else the few points.
+    d.status = TrackingStatus::Limited;
+    d.from = PoseFrom::Held;
+    d.raw = held_;
+    d.h = trusted ? fit.h : CameraMotion(step) ? step.motion * h_ : fit.inliers >= settings_.minLimitedInliers ? fit.h : h_;
+    return d;
+  }
+  if (settings_.extendedTracking && step.shown && sinceGood <= settings_.extendedSeconds && CameraMotion(step) &&
+      PoseOfHomography(step.motion * h_, marker_, camera_, d.raw)) {
+    d.status = TrackingStatus::ExtendedTracked;
+    d.from = PoseFrom::Carried;
+    d.h = step.motion * h_;
+    d.why.clear();
+  }
+  return d;
+}
+
+void CameraTracker::Commit(Step& step, Decision& d, Fit& fit, TrackResult& out) {
+  out.status = d.status;
+  out.why = d.why;
+  out.inliers = fit.inliers;
+  out.hasPose = d.from != PoseFrom::None;
+  if (d.from == PoseFrom::Fit) lastGood_ = step.seconds;
+  // The marker's points are followed on while they are its own (a fit, or a
+  // few points agreeing in a held frame).
+  const bool keepPoints = d.from == PoseFrom::Fit || (d.from == PoseFrom::Held && fit.inliers >= settings_.minLimitedInliers);
+  if (out.hasPose) {
+    h_ = d.h;
+    if (keepPoints) {
       refPts_ = std::move(fit.ref);
       curPts_ = std::move(fit.cur);
     } else {
       refPts_.clear();
       curPts_.clear();
     }
-  } else if (settings_.extendedTracking && shown && seconds - lastGood_ <= settings_.extendedSeconds && cameraMotion()) {
-    cv::Matx33d carried = motion * h_;
-    // Where the camera's motion says the marker is, it may be in view again:
-    // the picture laid there finds it sooner than a detection in a blurred frame.
-    Fit back = Refine(grey, carried);
-    if (back.inliers >= settings_.minTrackedInliers && Spread(back.ref) >= settings_.minInlierSpread &&
-        PoseOfHomography(back.h, marker_, camera_, raw)) {
-      havePose = true;
-      h_ = back.h;
-      refPts_ = std::move(back.ref);
-      curPts_ = std::move(back.cur);
-      lastGood_ = seconds;
-      out.inliers = back.inliers;
-      status = TrackingStatus::Detected;
-    } else if (PoseOfHomography(carried, marker_, camera_, raw)) {
-      havePose = true;
-      h_ = carried;
-      status = TrackingStatus::ExtendedTracked;
-      refPts_.clear();
-      curPts_.clear();
-    }
-  }
-  if (!havePose) {
-    out.why = fit.inliers > 0 ? "too few points agree" : "marker not in view";
+  } else {
     Lose();
   }
-
   // Points of the rest of the picture are kept only while they carry the
   // marker; the next frame that needs them finds them in this one.
-  if (!motionTried || !havePose) bgPts_.clear();
+  if (!step.motionTried || !out.hasPose) bgPts_.clear();
   else if (bgPts_.size() < static_cast<size_t>(settings_.backgroundPoints / 2) || ++bgAge_ >= kBackgroundRefresh)
-    SeedBackground(pyramid[0], &h_);
+    SeedBackground(step.pyramid[0], &h_);
 
-  out.status = status;
-  out.inliers = std::max(out.inliers, fit.inliers);
-  out.hasPose = havePose;
-  if (havePose) {
-    held_ = raw;
-    out.rawPose = raw;
-    out.pose = raw;
-    if (!shown) filter_.Reset();
-    if (settings_.smoothing) filter_.Filter(out.pose.position, out.pose.rotation, static_cast<float>(dt));
+  if (out.hasPose) {
+    held_ = d.raw;
+    out.rawPose = d.raw;
+    out.pose = d.raw;
+    if (!step.shown) filter_.Reset();
+    if (settings_.smoothing) filter_.Filter(out.pose.position, out.pose.rotation, static_cast<float>(step.dt));
   }
-  if (status == TrackingStatus::Tracked || status == TrackingStatus::Detected) out.buttonChanges = buttons_.Watch(bgr, h_);
-  else if (status != TrackingStatus::Limited) out.buttonChanges = buttons_.ReleaseAll();
+  if (d.status == TrackingStatus::Tracked || d.status == TrackingStatus::Detected)
+    out.buttonChanges = buttons_.Watch(step.bgr, h_);
+  else if (d.status != TrackingStatus::Limited)
+    out.buttonChanges = buttons_.ReleaseAll();
+  last_ = d.status;
+  prevPyr_ = std::move(step.pyramid);
+}
 
-  last_ = status;
-  prevPyr_ = std::move(pyramid);
+TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
+  TrackResult out;
+  Step step;
+  step.seconds = seconds;
+  if (!CheckPicture(frame, step, out.why)) {
+    out.buttonChanges = buttons_.ReleaseAll();
+    Reset();
+    lastSeconds_ = seconds;
+    return out;
+  }
+  step.dt = std::max(0.0, seconds - lastSeconds_);
+  lastSeconds_ = seconds;
+  MeasureView(step, out);
+  Fit fit = FindFit(step, out);
+  Decision d = DecideStatus(step, fit, out);
+  Commit(step, d, fit, out);
   return out;
 }
 

@@ -45,7 +45,8 @@ struct TrackResult {
   bool detection = false;      // a detection ran in this frame
   std::string why;             // for limited and no pose: the reason, in words
   float brightness = 0;        // mean grey of the frame, 0-255
-  float sharpness = 0;         // Laplacian energy over contrast, where the marker is (or over the frame)
+  float sharpness = -1;        // when judged (no trustworthy fit, marker in view): the frame's detail where the
+                               // marker is over the picture's own (1: as sharp; 0: the marker is not there)
   std::vector<ButtonChange> buttonChanges;
 };
 
@@ -64,23 +65,72 @@ class CameraTracker {
   ButtonWatcher& buttons() { return buttons_; }
   const MarkerModel& marker() const { return marker_; }
   const TrackerSettings& settings() const { return settings_; }
+  // How sharp a grey frame (without lens distortion) shows the marker where
+  // the homography `h` lays it: the frame's detail there against the
+  // picture's own detail laid at the same place and size (1: as sharp, 0: the
+  // marker is not there). A frame is too blurred under `blurLevel`.
+  // With `seen` (frame points on the uncovered marker), only around them.
+  double MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<cv::Point2f>& seen = {}) const;
   // The intrinsics in use for the last frame's size.
   const CameraIntrinsics& camera() const { return camera_; }
 
  private:
   struct Fit {
     int inliers = 0;
+    bool found = false;  // by a detection, or where the camera's motion carried the marker
     cv::Matx33d h = cv::Matx33d::eye();
     std::vector<cv::Point2f> ref, cur;  // the agreeing points: on the picture, in the frame
   };
+  // The working state of one frame step.
+  struct Step {
+    double seconds = 0, dt = 0;
+    cv::Mat bgr, grey;              // with the lens's distortion taken out
+    std::vector<cv::Mat> pyramid;   // the half-size picture's, for the flow
+    bool shown = false;             // the last frame had a pose
+    bool measuredLast = false;      // ...from its own points (tracked, detected, limited)
+    bool inView = false;            // the last homography puts most of the marker inside this frame
+    bool blurred = false;           // a fit was found, on a marker too blurred to trust
+    bool motionTried = false, moved = false;
+    cv::Matx33d motion = cv::Matx33d::eye();  // the camera's motion since the last frame, when `moved`
+  };
+  // Why a frame gives no measured pose; the first that applies.
+  enum class PoorView { TooDark, TooBlurred, FewPoints, NotInView };
+  enum class PoseFrom { None, Fit, Held, Carried };
+  struct Decision {
+    TrackingStatus status = TrackingStatus::NoPose;
+    PoseFrom from = PoseFrom::None;
+    MarkerPose raw;
+    cv::Matx33d h = cv::Matx33d::eye();
+    std::string why;
+  };
+  // The picture laid over the frame where a homography puts it, around its place.
+  struct Laid {
+    cv::Rect box;
+    cv::Matx33d shift;  // frame to box pixels
+    std::vector<cv::Point2f> quad;
+    cv::Mat warped, mask;
+  };
+
+  // The frame step, in order.
+  bool CheckPicture(const cv::Mat& frame, Step& step, std::string& why);
+  void MeasureView(Step& step, TrackResult& out);
+  Fit FindFit(Step& step, TrackResult& out);
+  Decision DecideStatus(Step& step, Fit& fit, TrackResult& out);
+  void Commit(Step& step, Decision& d, Fit& fit, TrackResult& out);
+
+  // The one test a fit passes to give a measured pose.
+  bool Trustworthy(const Fit& fit, const Step& step) const;
+  PoorView WhyPoor(Step& step, const Fit& fit, TrackResult& out) const;
+  bool CameraMotion(Step& step);
+
   void PrepareCamera(cv::Size size);
-  std::vector<cv::Point2f> Undistort(const std::vector<cv::Point2f>& pts) const;
   // The share of the picture that the points' hull covers.
   double Spread(const std::vector<cv::Point2f>& ref) const;
   bool Plausible(const cv::Matx33d& h, cv::Size frame) const;
   Fit FitPoints(std::vector<cv::Point2f>& ref, std::vector<cv::Point2f>& cur, double pixels, cv::Size frame) const;
   Fit FollowMarker(const std::vector<cv::Mat>& pyramid, const cv::Mat& grey);
   Fit Detect(const cv::Mat& grey);
+  bool Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const;
   // `levels`: pyramid levels of the flow (0 when `h` is already close);
   // `seen`: frame points known to lie on the uncovered marker, where its
   // brightness is matched; `points`: the most corners tried.
@@ -95,6 +145,7 @@ class CameraTracker {
   TrackerSettings settings_;
   std::optional<CameraIntrinsics> calibration_;
   CameraIntrinsics camera_;
+  cv::Mat undistortX_, undistortY_;  // maps that take the lens's distortion out (none: empty)
   double scale_ = 1;  // frame width / 640, for pixel thresholds
   std::vector<cv::Mat> greyLevels_;  // the picture in grey, each level half the one before
   cv::Ptr<cv::ORB> orb_;
