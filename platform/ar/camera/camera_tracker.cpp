@@ -10,7 +10,6 @@
 #include "platform/ar/camera/hamming_matcher.h"
 
 namespace gemar {
-
 namespace {
 
 // Frame to frame, on the half-size pictures (as wide as 22 pixels of the frame).
@@ -24,10 +23,13 @@ constexpr int kBackgroundRefresh = 15;  // frames between fresh background point
 constexpr size_t kFollowPoints = 64;    // marker points followed from frame to frame (the refinement adds the rest)
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
 constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
+constexpr size_t kFollowRefinePoints = 80;  // ...in the one pass that follows the flow
+constexpr size_t kPosePoints = 50;      // agreeing points the pose is refined on, spread over them
 // Refined points are sub-pixel: one that disagrees by more than this (at 640 px
 // width) lies over something else, such as the edge of a hand.
 constexpr double kRefinePixels = 1.2;
 constexpr double kMinRefineShare = 0.35; // of the points tried that must agree for a fit to count
+constexpr double kHalfRefineWidth = 320; // a marker wider than this (at 640 px) is refined at half size
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
 // full-size pixels; a point that leaves the frame fails.
@@ -56,17 +58,46 @@ std::vector<cv::Point2f> Corners(const cv::Mat& picture) {
   return {{0, 0}, {w, 0}, {w, h}, {0, h}};
 }
 
-// Gradient energy relative to contrast inside `mask`: falls as a picture
-// blurs, whatever its brightness, and less steeply than second derivatives
-// (which a sensor's noise soon fills).
-double Detail(const cv::Mat& grey, const cv::Mat& mask) {
-  cv::Mat gx, gy;
-  cv::Sobel(grey, gx, CV_32F, 1, 0, 3);
-  cv::Sobel(grey, gy, CV_32F, 0, 1, 3);
-  cv::Mat energy = gx.mul(gx) + gy.mul(gy);
-  cv::Scalar gm, gs;
-  cv::meanStdDev(grey, gm, gs, mask);
-  return cv::mean(energy, mask)[0] / (gs[0] * gs[0] + 1.0);
+// How much detail a frame shows around points against a picture laid over it:
+// the gradient energy over contrast in small windows around corresponding
+// points (`seen` in the frame, `laid` in the picture). 1: as sharp; it falls
+// as the frame blurs, whatever its brightness, size or surroundings.
+double PatchDetail(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, const cv::Mat& picture,
+                   const std::vector<cv::Point2f>& laid) {
+  constexpr int kR = 4;
+  auto measure = [&](const cv::Mat& img, const std::vector<cv::Point2f>& pts) {
+    double energy = 0, sum = 0, squares = 0, n = 0;
+    for (const cv::Point2f& p : pts) {
+      int cx = cvRound(p.x), cy = cvRound(p.y);
+      for (int y = cy - kR; y <= cy + kR; ++y) {
+        const uchar* up = img.ptr(y - 1);
+        const uchar* row = img.ptr(y);
+        const uchar* down = img.ptr(y + 1);
+        for (int x = cx - kR; x <= cx + kR; ++x) {
+          double gx = row[x + 1] - row[x - 1], gy = down[x] - up[x];
+          energy += gx * gx + gy * gy;
+          sum += row[x];
+          squares += static_cast<double>(row[x]) * row[x];
+          n += 1;
+        }
+      }
+    }
+    double variance = n > 0 ? squares / n - (sum / n) * (sum / n) : 0;
+    return n > 0 ? energy / n / (variance + 1.0) : 0;
+  };
+  // Only windows wholly inside both pictures.
+  std::vector<cv::Point2f> a, b;
+  auto inside = [&](const cv::Mat& img, cv::Point2f p) {
+    return p.x >= kR + 2 && p.y >= kR + 2 && p.x < img.cols - kR - 2 && p.y < img.rows - kR - 2;
+  };
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (inside(frame, seen[i]) && inside(picture, laid[i])) {
+      a.push_back(seen[i]);
+      b.push_back(laid[i]);
+    }
+  if (a.size() < 8) return 0;
+  double own = measure(picture, b);
+  return own > 0 ? measure(frame, a) / own : 0;
 }
 
 // Normalised correlation of two pictures inside `mask`.
@@ -181,6 +212,12 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   if (static_cast<double>(flow.inliers) < kMinRefineShare * static_cast<double>(tried)) flow = Fit{};
   // ...and the picture laid there, pulled onto the frame, says exactly where:
   // no drift builds up from frame to frame, and points under a finger drop out.
+  // Once the flow has placed it, one pass is enough; without, a rough pass
+  // brings the picture close and a second settles the points.
+  if (flow.inliers >= settings_.minTrackedInliers) {
+    Fit exact = Refine(grey, flow.h, 1, flow.cur, kFollowRefinePoints);
+    return exact.inliers >= flow.inliers / 2 ? exact : flow;
+  }
   Fit exact = flow.inliers >= settings_.minLimitedInliers ? Refine(grey, flow.h, 1, flow.cur, kRoughPoints)
                                                           : Refine(grey, h_, 2);
   if (exact.inliers >= settings_.minTrackedInliers) {
@@ -241,10 +278,26 @@ bool CameraTracker::Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) co
 
 CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels,
                                          const std::vector<cv::Point2f>& seen, size_t points) {
+  // A marker that fills much of the frame is refined on the half-size
+  // picture: as exact for its size, at a quarter of the work.
+  std::vector<cv::Point2f> quad;
+  cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h));
+  if (half_.empty() || cv::norm(quad[1] - quad[0]) < kHalfRefineWidth * scale_) return RefineOn(grey, h, levels, seen, points, 1);
+  const cv::Matx33d down(0.5, 0, 0, 0, 0.5, 0, 0, 0, 1), up(2, 0, 0, 0, 2, 0, 0, 0, 1);
+  std::vector<cv::Point2f> seenHalf(seen.size());
+  for (size_t i = 0; i < seen.size(); ++i) seenHalf[i] = seen[i] * 0.5f;
+  Fit f = RefineOn(half_, down * h, levels, seenHalf, points, 0.5);
+  f.h = up * f.h;
+  for (auto& p : f.cur) p *= 2.0f;
+  return f;
+}
+
+CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33d& h, int levels,
+                                           const std::vector<cv::Point2f>& seen, size_t points, double k) {
   // The picture laid over the frame where `h` puts it, matched in brightness,
   // then every strong corner of it pulled onto the frame by optical flow: many
   // more points, and sub-pixel ones, than descriptor matches give. Only the
-  // marker's surroundings are warped.
+  // marker's surroundings are warped. `k`: the frame's pixels per full-size pixel.
   Laid laid;
   if (!Lay(grey, h, laid)) return {};
   const cv::Rect box = laid.box;
@@ -323,16 +376,21 @@ CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d&
     limit = 1.5f * good[good.size() / 2] + 1.0f;
   }
   for (size_t i = 0; i < st.size(); ++i) {
-    st[i] = st[i] && err[i] <= limit && cv::norm(next[i] - at[i]) < 10 * scale_;
+    st[i] = st[i] && err[i] <= limit && cv::norm(next[i] - at[i]) < 10 * scale_ * k;
     next[i] += cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
   }
   const size_t tried = ref.size();
   KeepWhere(ref, st);
   KeepWhere(next, st);
-  Fit f = FitPoints(ref, next, kRefinePixels * scale_, grey.size());
+  Fit f = FitPoints(ref, next, kRefinePixels * scale_ * k, grey.size());
   // Laid in the right place, most of the picture's corners land where they
   // should; a few agreeing by chance out of many is a wrong place.
   if (static_cast<double>(f.inliers) < kMinRefineShare * static_cast<double>(tried)) return {};
+  // How sharp the marker is around the points that agree, against the laid picture.
+  std::vector<cv::Point2f> laidAt, seenAt(f.cur.size());
+  cv::perspectiveTransform(f.ref, laidAt, cv::Mat(shift * h));
+  for (size_t i = 0; i < f.cur.size(); ++i) seenAt[i] = f.cur[i] - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
+  f.sharpness = PatchDetail(target, seenAt, warped, laidAt);
   return f;
 }
 
@@ -392,7 +450,7 @@ void CameraTracker::Reset() {
 }
 
 double CameraTracker::MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<cv::Point2f>& seen) const {
-  // The frame's detail where the marker is, against the picture's own detail
+  // The frame's detail at the picture's corners, against the picture's own
   // laid at the same place and size: neither the marker's size nor the table
   // around it moves the measure. A blurred marker still agrees with the
   // picture in its coarse shapes; a covered one does not, and is not blurred
@@ -416,8 +474,12 @@ double CameraTracker::MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h,
   cv::GaussianBlur(frame, a, {0, 0}, coarse);
   cv::GaussianBlur(laid.warped, b, {0, 0}, coarse);
   if (Agreement(a, b, inner) < 0.5) return 0;
-  double own = Detail(laid.warped, inner);
-  return own > 0 ? Detail(frame, inner) / own : 0;
+  std::vector<cv::Point2f> corners, at;
+  cv::perspectiveTransform(marker_.features.flowPoints, corners, cv::Mat(laid.shift * h));
+  for (const cv::Point2f& p : corners)
+    if (p.x >= 0 && p.y >= 0 && p.x < inner.cols && p.y < inner.rows && inner.at<uchar>(cvRound(p.y), cvRound(p.x)))
+      at.push_back(p);
+  return PatchDetail(frame, at, laid.warped, at);
 }
 
 bool CameraTracker::Trustworthy(const Fit& fit, const Step& step) const {
@@ -491,6 +553,7 @@ void CameraTracker::MeasureView(Step& step, TrackResult& out) {
   cv::Mat half;
   cv::pyrDown(grey, half);
   cv::buildOpticalFlowPyramid(half, step.pyramid, kFlowWindow, kFlowLevels);
+  half_ = half;
 }
 
 CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
@@ -526,7 +589,7 @@ CameraTracker::Decision CameraTracker::DecideStatus(Step& step, Fit& fit, TrackR
   if (trusted) {
     // Points pulled onto a strongly blurred picture still agree with one
     // another but lean toward the blur: such a pose is not measured.
-    out.sharpness = static_cast<float>(MarkerSharpness(step.grey, fit.h, fit.cur));
+    out.sharpness = static_cast<float>(fit.sharpness >= 0 ? fit.sharpness : MarkerSharpness(step.grey, fit.h, fit.cur));
     step.blurred = out.sharpness > 0 && out.sharpness < settings_.blurLevel;
   }
   if (trusted && !step.blurred && PoseOfHomography(fit.h, marker_, camera_, d.raw)) {
@@ -534,7 +597,13 @@ CameraTracker::Decision CameraTracker::DecideStatus(Step& step, Fit& fit, TrackR
     // marker is sharp enough. Then the pose that puts them best, six degrees
     // of freedom against the homography's eight: steadier from part of the
     // picture.
-    RefinePoseOnPoints(fit.ref, fit.cur, marker_, camera_, d.raw);
+    std::vector<cv::Point2f> ref, cur;
+    const size_t stride = std::max<size_t>(1, fit.ref.size() / kPosePoints);
+    for (size_t i = 0; i < fit.ref.size(); i += stride) {
+      ref.push_back(fit.ref[i]);
+      cur.push_back(fit.cur[i]);
+    }
+    RefinePoseOnPoints(ref, cur, marker_, camera_, d.raw);
     d.from = PoseFrom::Fit;
     d.h = fit.h;
     d.status = fit.found && !step.measuredLast ? TrackingStatus::Detected : TrackingStatus::Tracked;

@@ -78,6 +78,7 @@ class CameraTracker {
   struct Fit {
     int inliers = 0;
     bool found = false;  // by a detection, or where the camera's motion carried the marker
+    double sharpness = -1;  // of the marker around the points, when the refinement measured it
     cv::Matx33d h = cv::Matx33d::eye();
     std::vector<cv::Point2f> ref, cur;  // the agreeing points: on the picture, in the frame
   };
@@ -136,6 +137,9 @@ class CameraTracker {
   // brightness is matched; `points`: the most corners tried.
   Fit Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels = 2, const std::vector<cv::Point2f>& seen = {},
              size_t points = 120);
+  // The same on a picture `k` times the frame's size (thresholds scale with it).
+  Fit RefineOn(const cv::Mat& grey, const cv::Matx33d& h, int levels, const std::vector<cv::Point2f>& seen, size_t points,
+               double k);
   bool FollowBackground(const std::vector<cv::Mat>& pyramid, cv::Size size, cv::Matx33d& motion);
   // From a frame's half-size picture, around the marker where `marker` puts it.
   void SeedBackground(const cv::Mat& half, const cv::Matx33d* marker);
@@ -152,6 +156,7 @@ class CameraTracker {
   ButtonWatcher buttons_;
   PoseFilter filter_;
 
+  cv::Mat half_;                   // this frame's half-size picture
   std::vector<cv::Mat> prevPyr_;  // the last frame's image pyramid, from its half-size picture
   cv::Size prevSize_;
   std::vector<cv::Point2f> refPts_, curPts_;  // followed marker points: on the picture, in the last frame
