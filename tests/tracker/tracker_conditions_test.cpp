@@ -128,6 +128,33 @@ TEST(MarkerSharpness, SharpAndBlurredAtEverySize) {
   }
 }
 
+// First finds from a single frame, in a busy photograph-like scene: face-on
+// from a fifth of the frame's height, and slanted by 60 degrees (any way) when
+// the marker is near enough to show its detail.
+TEST(FirstDetection, SizesAndSlants) {
+  struct Case {
+    double share;  // of the frame's height, face-on
+    double tilt, pan;
+  };
+  const Case cases[] = {{0.2, 0, 0},   {0.3, 10, 0},  {0.8, 0, 0},  {0.3, 40, 0},
+                        {0.45, 55, 0}, {0.45, 60, 0}, {0.45, 0, 60}, {0.45, 40, 40}};
+  SyntheticVideo video(TestMarker(), {640, 480}, Scenery{60, 3, 0, true});
+  for (const Case& c : cases) {
+    Sequence seq = Pieces({{1, Clear}});
+    double z = 0.075 / (c.share * 2 * 0.75 * std::tan(std::numbers::pi / 6));
+    seq.frames[0].pose = FacingPose(0.01, 0, z, c.tilt, c.pan, 20);
+    FrameTruth truth;
+    CameraTracker tracker(TestMarker());
+    TrackResult r = tracker.Process(video.Render(seq, 0, &truth), 0);
+    EXPECT_EQ(TrackingStatus::Detected, r.status) << c.share << " of the height at " << c.tilt << "/" << c.pan << " degrees";
+    if (r.hasPose) {
+      // Depth is what a small picture measures worst: within 3% of the distance.
+      EXPECT_LT(PositionError(r.pose, truth.pose), 0.03 * z) << c.share << " at " << c.tilt << "/" << c.pan;
+      EXPECT_LT(RotationError(r.pose, truth.pose), 4.0) << c.share << " at " << c.tilt << "/" << c.pan;
+    }
+  }
+}
+
 // A barrel lens (k1 = -0.1): stated in the calibration, the tracker takes the
 // distortion out and the poses are as good as a pinhole camera's; not stated,
 // it tracks as before (bent a little).

@@ -29,6 +29,7 @@ constexpr size_t kPosePoints = 50;      // agreeing points the pose is refined o
 // width) lies over something else, such as the edge of a hand.
 constexpr double kRefinePixels = 1.2;
 constexpr double kMinRefineShare = 0.35; // of the points tried that must agree for a fit to count
+constexpr float kSamePoint = 6;         // picture pixels: reference features this close are one point
 constexpr double kHalfRefineWidth = 320; // a marker wider than this (at 640 px) is refined at half size
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
@@ -234,7 +235,7 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
   orb_->detectAndCompute(grey, cv::noArray(), kps, desc);
   if (desc.rows < settings_.minDetectInliers) return {};
   std::vector<cv::Point2f> ref, cur;
-  for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors)) {
+  for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors, &marker_.features.points, kSamePoint)) {
     if (m.train < 0 || m.best >= settings_.matchRatio * m.second) continue;
     ref.push_back(marker_.features.points[static_cast<size_t>(m.train)]);
     cur.push_back(kps[static_cast<size_t>(m.query)].pt);
