@@ -248,7 +248,8 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
     Fit finer = Refine(grey, r.h, 0, r.cur);
     if (finer.inliers >= r.inliers * 3 / 4) r = std::move(finer);
   }
-  return r.inliers >= f.inliers ? r : f;
+  // The refined points are exact; the matches only found the marker.
+  return r.inliers >= settings_.minTrackedInliers || r.inliers >= f.inliers ? r : f;
 }
 
 bool CameraTracker::Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const {
