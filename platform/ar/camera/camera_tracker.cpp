@@ -19,6 +19,8 @@ const cv::Size kFlowWindow(11, 11);
 const cv::Size kRefineWindow(17, 17);
 constexpr int kFlowLevels = 2;  // above the half-size picture: reaches 60 pixels of the frame
 const cv::TermCriteria kFlowStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
+// Frame to frame the flow only has to come within the refinement's reach.
+const cv::TermCriteria kCarryStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.1);
 constexpr int kBackgroundRefresh = 15;  // frames between fresh background points
 constexpr size_t kFollowPoints = 64;    // marker points followed from frame to frame (the refinement adds the rest)
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
@@ -39,7 +41,7 @@ void FlowHalf(const std::vector<cv::Mat>& from, const std::vector<cv::Mat>& to, 
   std::vector<cv::Point2f> half(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) half[i] = pts[i] * 0.5f;
   std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(from, to, half, next, st, err, kFlowWindow, kFlowLevels, kFlowStop);
+  cv::calcOpticalFlowPyrLK(from, to, half, next, st, err, kFlowWindow, kFlowLevels, kCarryStop);
   for (size_t i = 0; i < next.size(); ++i) {
     next[i] *= 2.0f;
     st[i] = st[i] && next[i].x >= 0 && next[i].y >= 0 && next[i].x < size.width && next[i].y < size.height;
@@ -213,10 +215,11 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   if (static_cast<double>(flow.inliers) < kMinRefineShare * static_cast<double>(tried)) flow = Fit{};
   // ...and the picture laid there, pulled onto the frame, says exactly where:
   // no drift builds up from frame to frame, and points under a finger drop out.
-  // Once the flow has placed it, one pass is enough; without, a rough pass
-  // brings the picture close and a second settles the points.
+  // Once the flow has placed it (within a pixel or so), one pass on the
+  // picture itself is enough; without, a rough pass brings the picture close
+  // and a second settles the points.
   if (flow.inliers >= settings_.minTrackedInliers) {
-    Fit exact = Refine(grey, flow.h, 1, flow.cur, kFollowRefinePoints);
+    Fit exact = Refine(grey, flow.h, 0, flow.cur, kFollowRefinePoints);
     return exact.inliers >= flow.inliers / 2 ? exact : flow;
   }
   Fit exact = flow.inliers >= settings_.minLimitedInliers ? Refine(grey, flow.h, 1, flow.cur, kRoughPoints)
