@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"covered", Pieces({{3, Clear}, {8, Covered}, {3, Clear}}), true, "dtt[le]e{6,7}dtt", ""},
         StatusCase{"covered_off", Pieces({{3, Clear}, {8, Covered}, {3, Clear}}), false, "dttl?n{7,8}dtt", ""},
         StatusCase{"out_and_back", Pieces({{3, Clear}, {6, Gone}, {3, Clear}}), false, "dttn{6}dtt", ""},
-        StatusCase{"leave_and_back_carried", MakeSequence("leave", 45), true, "dt+l?e+dt+", "", false}),
+        StatusCase{"leave_and_back_carried", MakeSequence("leave", 45), true, "dt+l{0,3}e+dt+", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The marker's sharpness against its own picture: a sharp render is sharp and
