@@ -1,16 +1,19 @@
 // The camera tracker: finds the marker in each video frame and says where it is.
 // Detection matches corner features (binary descriptors) against the marker's
 // reference features and fits a homography robustly; then optical flow follows
-// the found points from frame to frame, with a fresh detection every few frames.
-// The pose (metres, relative to the camera) comes from the homography and the
-// camera's intrinsics and is smoothed by a one-euro filter. Each frame gets one
-// status:
-//   detected  - found by a detection in this frame after not being shown;
-//   tracked   - a pose from at least minTrackedInliers points that spread
-//               over at least minInlierSpread of the picture;
-//   limited   - the pose is held because too few points agree (at least
-//               minLimitedInliers), or the frame is too dark or blurred; at
-//               most limitedHoldSeconds after the last good pose;
+// the found points from frame to frame, the picture laid over the frame makes
+// them exact, and a fresh detection comes every few frames. The pose (metres,
+// relative to the camera) comes from the homography and the camera's
+// intrinsics (a stated lens distortion is taken out of the picture first) and
+// is smoothed by a one-euro filter. Each frame gets one status:
+//   detected  - a fit accepted, found in this frame after no measured pose;
+//   tracked   - a fit accepted: at least minTrackedInliers points that spread
+//               over at least minInlierSpread of the picture, on a marker
+//               sharp enough (judged against the picture itself);
+//   limited   - no fit accepted: the last measured pose is held because too
+//               few points agree (at least minLimitedInliers), or the frame is
+//               too dark or the marker too blurred; at most limitedHoldSeconds
+//               after the last measured pose;
 //   extended  - the marker left the view or is covered: the pose is carried on
 //               from the camera's own motion, seen in the rest of the picture,
 //               for at most extendedSeconds (extendedTracking on);
