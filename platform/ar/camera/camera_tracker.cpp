@@ -32,6 +32,7 @@ constexpr size_t kPosePoints = 50;      // agreeing points the pose is refined o
 constexpr double kRefinePixels = 1.2;
 constexpr double kMinRefineShare = 0.35; // of the points tried that must agree for a fit to count
 constexpr float kSamePoint = 6;         // picture pixels: reference features this close are one point
+constexpr int kBrightnessStep = 3;      // pixels between the samples of the brightness match
 constexpr double kHalfRefineWidth = 320; // a marker wider than this (at 640 px) is refined at half size
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
@@ -313,33 +314,48 @@ CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33
   // A hand over part of the marker would pull the brightness match (and with
   // it every point's flow) toward its own shade: the match starts from around
   // points known to be uncovered, then takes every pixel of the picture that
-  // agrees with that start.
-  cv::Mat start = mask;
+  // agrees with that start. Pixels on a sparse grid are plenty for a gain and
+  // an offset.
+  std::vector<cv::Point> grid, start;
+  for (int y = 1; y < box.height; y += kBrightnessStep)
+    for (int x = 1; x < box.width; x += kBrightnessStep)
+      if (mask.at<uchar>(y, x)) grid.emplace_back(x, y);
   if (seen.size() >= 8) {
-    cv::Mat near(box.size(), CV_8U, cv::Scalar(0));
-    for (auto& p : seen)
-      cv::circle(near, cv::Point(cvRound(p.x) - box.x, cvRound(p.y) - box.y), kRefineWindow.width, 255, cv::FILLED);
-    start = mask & near;
-  }
-  cv::Scalar wm, ws, gm, gs;
-  cv::meanStdDev(warped, wm, ws, start);
-  cv::meanStdDev(target, gm, gs, start);
-  if (ws[0] < 1) return {};
-  double a = gs[0] / ws[0];
-  {
-    cv::Mat matched, diff;
-    warped.convertTo(matched, -1, a, gm[0] - a * wm[0]);
-    cv::absdiff(matched, target, diff);
-    double limit = std::max(8.0, 3.0 * cv::mean(diff, start)[0]);
-    cv::Mat agree = mask & (diff < limit);
-    if (cv::countNonZero(agree) > 200) {
-      cv::meanStdDev(warped, wm, ws, agree);
-      cv::meanStdDev(target, gm, gs, agree);
-      if (ws[0] < 1) return {};
-      a = gs[0] / ws[0];
+    for (auto& p : seen) {
+      cv::Point c(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
+      for (int y = c.y - kRefineWindow.height / 2; y <= c.y + kRefineWindow.height / 2; y += kBrightnessStep)
+        for (int x = c.x - kRefineWindow.width / 2; x <= c.x + kRefineWindow.width / 2; x += kBrightnessStep)
+          if (x >= 0 && y >= 0 && x < box.width && y < box.height && mask.at<uchar>(y, x)) start.emplace_back(x, y);
     }
+  } else {
+    start = grid;
   }
-  warped.convertTo(warped, -1, a, gm[0] - a * wm[0]);
+  auto match = [&](const std::vector<cv::Point>& at, double& gain, double& offset) {
+    double sw = 0, st = 0, sww = 0, stt = 0, n = static_cast<double>(at.size());
+    for (const cv::Point& q : at) {
+      double w = warped.at<uchar>(q), t = target.at<uchar>(q);
+      sw += w, st += t, sww += w * w, stt += t * t;
+    }
+    double mw = sw / n, mt = st / n;
+    double dw = std::sqrt(std::max(0.0, sww / n - mw * mw)), dt = std::sqrt(std::max(0.0, stt / n - mt * mt));
+    if (dw < 1) return false;
+    gain = dt / dw;
+    offset = mt - gain * mw;
+    return true;
+  };
+  double gain = 1, offset = 0;
+  if (start.size() < 8 || !match(start, gain, offset)) return {};
+  {
+    auto off = [&](const cv::Point& q) { return std::fabs(gain * warped.at<uchar>(q) + offset - target.at<uchar>(q)); };
+    double sum = 0;
+    for (const cv::Point& q : start) sum += off(q);
+    double limit = std::max(8.0, 3.0 * sum / static_cast<double>(start.size()));
+    std::vector<cv::Point> agree;
+    for (const cv::Point& q : grid)
+      if (off(q) < limit) agree.push_back(q);
+    if (agree.size() > static_cast<size_t>(200 / (kBrightnessStep * kBrightnessStep)) && !match(agree, gain, offset)) return {};
+  }
+  warped.convertTo(warped, -1, gain, offset);
   std::vector<cv::Point2f> ref, at;
   const float margin = 8;
   for (auto& p : marker_.features.flowPoints)
