@@ -8,7 +8,10 @@ namespace gemar {
 
 Bounds Renderer::bounds() const { return {transform().position(), Vec3(0)}; }
 
-void Renderer::Awake() { world().System<Visibility>(); }
+void Renderer::Awake() { world().System<Visibility>().Add(*this); }
+void Renderer::OnDestroy() {
+  if (visibilitySlot_ >= 0) world().System<Visibility>().Remove(*this);
+}
 
 void Renderer::Bind(TypeBuilder<Renderer>& t) { t.Field("material", &Renderer::material); }
 

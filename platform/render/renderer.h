@@ -28,13 +28,16 @@ class Renderer : public Component {
   // Seen by at least one camera in the last rendering pass.
   bool isVisible() const { return visible_; }
 
-  // Starts the world's visibility pass (one per world).
+  // Joins the world's visibility pass (one per world), and leaves it.
   void Awake() override;
+  void OnDestroy() override;
   static void Bind(TypeBuilder<Renderer>& t);
 
  private:
   friend class Visibility;
   bool visible_ = false;
+  int visibilitySlot_ = -1;     // its place in the pass's list; -1 when not in it
+  bool pendingNotice_ = false;  // the pass is putting it in order to be told
 };
 
 class MeshRenderer : public Renderer {

@@ -2,7 +2,9 @@
 // against the view volume of every enabled camera of an active object. A
 // renderer that comes into view hears OnBecameVisible on every component of its
 // object; one that was seen and no longer is (also when disabled or
-// deactivated) hears OnBecameInvisible. One per world, made by the first renderer.
+// deactivated) hears OnBecameInvisible. One per world, made by the first renderer
+// or camera; renderers and cameras join it when they wake and leave when they go,
+// so the pass looks at them alone and never at the rest of the scene.
 #pragma once
 
 #include <array>
@@ -30,8 +32,19 @@ class Visibility {
   static Frustum FrustumOf(const Camera& camera);
   static bool Intersects(const Frustum& f, const Bounds& b);
 
+  void Add(Renderer& r);
+  void Remove(Renderer& r);
+  void Add(Camera& c);
+  void Remove(Camera& c);
+
  private:
+  // Puts the renderers told in one pass in scene order (objects in creation
+  // order, components in their order), as a scan of the scene would find them.
+  void SortChanged();
+
   World& world_;
+  std::vector<Renderer*> renderers_;  // awake and not destroyed, in no particular order
+  std::vector<Camera*> cameras_;
   std::vector<Frustum> frustums_;
   std::vector<Handle<Renderer>> changed_;
   std::vector<Handle<Component>> targets_;
