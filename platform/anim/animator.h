@@ -70,9 +70,21 @@ class Animator : public Component {
     bool entered = false;       // the state's behaviours heard OnStateEnter
     bool fresh = true;          // nothing advanced since the state began: events at its start time fire
     unsigned generation = 0;    // counts state changes, so a callback that switches is noticed
+    // The state being run, kept at hand for the per-frame step (set by Enter's caller, Switch).
+    const AnimatorState* def = nullptr;
+    const AnimationClip* clip = nullptr;  // its clip, or null
+    float length = 1;                     // the clip's length; a state without a clip counts one second per round
+    bool hasBehaviours = false;
+    // The last look at the transitions found none: it need not be repeated while no
+    // parameter is set, the state stays and the time is short of the next exit time.
+    bool quiet = false;
+    unsigned quietParameters = 0;  // parameterSets_ at that look
+    unsigned quietGeneration = 0;
+    float nextExitTime = 0;        // the smallest exit time not yet reached then
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
   };
   bool Ready();  // starts the layers on first use; false without a controller
+  void SetRunState(int layer, int to);
   void Switch(int layer, int to, float normalizedTime);
   bool Enter(int layer);
   bool AdvanceLayer(int layer, float deltaTime);
@@ -90,6 +102,7 @@ class Animator : public Component {
   bool advancing_ = false;  // inside Advance (callbacks may call back into the animator)
   std::vector<LayerRun> layers_;
   std::vector<float> values_;  // parameter values, in the controller's order
+  unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
 };
 
