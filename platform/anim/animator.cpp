@@ -129,17 +129,19 @@ bool Animator::Ready() {
   for (auto& p : c.parameters) values_.push_back(p.defaultValue);
   layers_.clear();
   layers_.resize(c.layers.size());
+  behaviours_.clear();
+  behaviours_.resize(c.layers.size());
   states.assign(c.layers.size(), "");
   InstanceContext ctx(world(), [this, &c](const std::string& what) {
     LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
   });
   for (size_t l = 0; l < c.layers.size(); ++l) {
-    LayerRun& run = layers_[l];
+    Behaviours& own = behaviours_[l];
     for (auto& st : c.layers[l].states) {
-      run.behaviours.emplace_back();
+      own.emplace_back();
       for (auto& spec : st.behaviours)
         if (const StateBehaviourType* type = StateBehaviourRegistry::Get().Find(spec.type))
-          run.behaviours.back().push_back(type->Make(spec.fields, ctx));
+          own.back().push_back(type->Make(spec.fields, ctx));
     }
   }
   ctx.RunDeferred();
@@ -189,7 +191,7 @@ void Animator::Switch(int layer, int to, float normalizedTime) {
   if (run.entered && Running() && run.hasBehaviours) {
     run.entered = false;
     int from = run.state;
-    for (auto& b : run.behaviours[from]) {
+    for (auto& b : behaviours_[layer][from]) {
       b->OnStateExit(*this, layer);
       if (destroyed()) return;
     }
@@ -211,7 +213,7 @@ bool Animator::Enter(int layer) {
   run.entered = true;
   if (!run.hasBehaviours) return false;
   unsigned generation = run.generation;
-  for (auto& b : run.behaviours[run.state]) {
+  for (auto& b : behaviours_[layer][run.state]) {
     b->OnStateEnter(*this, layer);
     if (!Running() || run.generation != generation) break;
   }
@@ -267,12 +269,12 @@ bool Animator::AdvanceLayer(int layer, float deltaTime) {
   }
   if (run.hasBehaviours) {
     called = true;
-    for (auto& b : run.behaviours[run.state]) {
+    for (auto& b : behaviours_[layer][run.state]) {
       b->OnStateUpdate(*this, layer);
       if (!Running() || run.generation != generation) return true;
     }
   }
-  if (TakeTransition(layer)) {
+  if (run.MayTransition(parameterSets_) && TakeTransition(layer)) {
     called = true;
     if (Running()) Enter(layer);
   }
@@ -324,9 +326,7 @@ bool Animator::TakeTransition(int layer) {
   LayerRun& run = layers_[layer];
   // What a look depends on: the parameters, the state, and which exit times the
   // state's time has reached (a time that went back reaches fewer, never more).
-  if (run.quiet && run.quietParameters == parameterSets_ && run.quietGeneration == run.generation &&
-      run.time < run.nextExitTime)
-    return false;
+  if (!run.MayTransition(parameterSets_)) return false;
   const AnimatorLayer& def = started_->layers[layer];
   float nextExit = std::numeric_limits<float>::infinity();
   for (int index : def.candidates[run.state]) {

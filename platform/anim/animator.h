@@ -81,8 +81,14 @@ class Animator : public Component {
     unsigned quietParameters = 0;  // parameterSets_ at that look
     unsigned quietGeneration = 0;
     float nextExitTime = 0;        // the smallest exit time not yet reached then
-    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
+    // Whether the transitions must be looked at (see `quiet`).
+    bool MayTransition(unsigned parameterSets) const {
+      return !quiet || quietParameters != parameterSets || quietGeneration != generation || !(time < nextExitTime);
+    }
   };
+  // Each layer's state behaviour instances, per state (apart from LayerRun, which the
+  // per-frame step reads, so that it stays small).
+  using Behaviours = std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>;
   bool Ready();  // starts the layers on first use; false without a controller
   void SetRunState(int layer, int to);
   void Switch(int layer, int to, float normalizedTime);
@@ -101,6 +107,7 @@ class Animator : public Component {
   ControllerRef started_;  // the controller the layers were started with
   bool advancing_ = false;  // inside Advance (callbacks may call back into the animator)
   std::vector<LayerRun> layers_;
+  std::vector<Behaviours> behaviours_;  // per layer
   std::vector<float> values_;  // parameter values, in the controller's order
   unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
