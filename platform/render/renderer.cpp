@@ -29,8 +29,9 @@ Vec3 HalfSizeOf(Mesh mesh) {
 }
 }  // namespace
 
-Bounds MeshRenderer::bounds() const {
-  Mat4 m = transform().localToWorldMatrix();
+Bounds MeshRenderer::bounds() const { return bounds(transform().localToWorldMatrix()); }
+
+Bounds MeshRenderer::bounds(const Mat4& m) const {
   Vec3 h = HalfSizeOf(mesh);
   // The box of a transformed box: centre moves, extents are |M| times the half size.
   Vec3 center = Vec3(m[3]);

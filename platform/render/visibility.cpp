@@ -61,7 +61,7 @@ void Visibility::Run() {
     if (!o.live() || o.destroyed() || r->destroyed()) continue;
     bool seen = false;
     if (o.activeInHierarchy() && r->enabled() && !frustums_.empty()) {
-      Bounds b = r->bounds();
+      Bounds b = r->bounds(WorldOf(r->transform()));
       for (const Frustum& f : frustums_)
         if (Intersects(f, b)) {
           seen = true;
@@ -72,6 +72,7 @@ void Visibility::Run() {
     r->visible_ = seen;
     changed_.emplace_back(r);
   }
+  worlds_.clear();
   if (changed_.size() > 1) SortChanged();
   // Told after the scan: a behaviour may create or destroy objects in the call.
   for (size_t i = 0; i < changed_.size(); ++i) {
@@ -87,6 +88,16 @@ void Visibility::Run() {
       else c->OnBecameInvisible();
     }
   }
+}
+
+const Mat4& Visibility::WorldOf(const Transform& t) {
+  auto [it, fresh] = worlds_.try_emplace(&t);
+  Mat4* world = &it->second;  // stays put while the parents go in
+  if (fresh) {
+    Mat4 local = math::TRS(t.localPosition, t.localRotation, t.localScale);
+    *world = t.parent() ? WorldOf(*t.parent()) * local : local;
+  }
+  return *world;
 }
 
 void Visibility::SortChanged() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/bounds.h"
@@ -20,6 +21,7 @@ class World;
 class Renderer;
 class Camera;
 class Component;
+class Transform;
 
 class Visibility {
  public:
@@ -41,11 +43,14 @@ class Visibility {
   // Puts the renderers told in one pass in scene order (objects in creation
   // order, components in their order), as a scan of the scene would find them.
   void SortChanged();
+  // A transform's local-to-world matrix, computed once per pass (parents shared).
+  const Mat4& WorldOf(const Transform& t);
 
   World& world_;
   std::vector<Renderer*> renderers_;  // awake and not destroyed, in no particular order
   std::vector<Camera*> cameras_;
   std::vector<Frustum> frustums_;
+  std::unordered_map<const Transform*, Mat4> worlds_;  // this pass's
   std::vector<Handle<Renderer>> changed_;
   std::vector<Handle<Component>> targets_;
 };
