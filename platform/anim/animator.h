@@ -59,11 +59,6 @@ class Animator : public Component {
   void Advance(float deltaTime);
 
  private:
-  // What dumps and expects read (bound as working state): the state of layer 0, and of
-  // every layer in layer order.
-  std::string state;
-  std::vector<std::string> states;
-
   struct LayerRun {
     int state = -1;             // index into the layer's states
     float time = 0;             // normalised time of the state
@@ -111,6 +106,10 @@ class Animator : public Component {
   std::vector<float> values_;  // parameter values, in the controller's order
   unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
+  // What dumps and expects read (bound as working state): the state of layer 0, and of
+  // every layer in layer order. Last, so that what the per-frame step reads stays together.
+  std::string state;
+  std::vector<std::string> states;
 };
 
 // A behaviour attached to a state of a controller (listed in the controller file under the
