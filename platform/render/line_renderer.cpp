@@ -1,5 +1,7 @@
 #include "platform/render/line_renderer.h"
 
+#include <algorithm>
+
 #include "platform/reflect/bind.h"
 
 namespace gemar {
@@ -8,6 +10,11 @@ void LineRenderer::SetPosition(int index, Vec3 position) {
   if (index < 0) return;
   if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1, position);
   positions[static_cast<size_t>(index)] = position;
+}
+
+void LineRenderer::SetPositionCount(int count) {
+  Vec3 fill = positions.empty() ? Vec3(0) : positions.back();
+  positions.resize(static_cast<size_t>(std::max(count, 0)), fill);
 }
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
@@ -21,6 +28,7 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
 void LineRenderer::Bind(TypeBuilder<LineRenderer>& t) {
   t.Base<Renderer>()
       .Field("positions", &LineRenderer::positions)
+      .Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
       .Field("startWidth", &LineRenderer::startWidth)
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("startColor", &LineRenderer::startColor)

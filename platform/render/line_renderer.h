@@ -19,6 +19,9 @@ class LineRenderer : public Renderer {
   bool useWorldSpace = true;
 
   int positionCount() const { return static_cast<int>(positions.size()); }
+  // Keeps the first `count` points; new ones repeat the last point (the origin
+  // for an empty line) until they are set. A negative count empties the line.
+  void SetPositionCount(int count);
   void SetPosition(int index, Vec3 position);
   // The points in world space, as drawn.
   std::vector<Vec3> WorldPositions() const;
