@@ -19,7 +19,9 @@ namespace gemar {
 
 class VirtualButtonBroadcaster : public Behaviour {
  public:
-  Material pressedMaterial{.color = {0, 1, 0, 1}};
+  VirtualButtonBroadcaster() { pressedMaterial.color = {0, 1, 0, 1}; }
+
+  Material pressedMaterial;  // green unless the scene says otherwise
   float releaseDelay = 0;  // seconds
 
   static void Bind(TypeBuilder<VirtualButtonBroadcaster>& t);
