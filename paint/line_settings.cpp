@@ -8,6 +8,14 @@
 namespace gemar {
 
 void LineSettings::Start() {
+  // The controls are required (`gemar check` names an unset one); without one
+  // the panel goes on with the others.
+  const std::pair<const char*, bool> controls[] = {{"colorSlider", colorSlider.get() != nullptr},
+                                                   {"previewImage", previewImage.get() != nullptr},
+                                                   {"sizeSlider", sizeSlider.get() != nullptr},
+                                                   {"animationToggle", animationToggle.get() != nullptr}};
+  for (auto& [name, set] : controls)
+    if (!set) world().log().Format("LineSettings \"{}\": {} is not set", gameObject().Path(), name);
   if (Slider* s = colorSlider.get()) s->onValueChanged.AddListener(this, [this](float v) { UpdatePreviewImage(v); });
   if (Slider* s = sizeSlider.get()) s->onValueChanged.AddListener(this, [this](float v) { UpdateSize(v); });
   if (Toggle* t = animationToggle.get()) t->onValueChanged.AddListener(this, [this](bool on) { AnimationToggle(on); });
