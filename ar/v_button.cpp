@@ -63,6 +63,7 @@ void vButton::EndPause(VirtualButton* vb) {
 }
 
 void vButton::OnDisable() {
+  if (gameObject().destroyed()) return;  // going with its scene: nothing to give back
   auto paused = std::move(paused_);
   paused_.clear();
   for (auto& vb : paused)
@@ -89,6 +90,7 @@ void vButton::Bind(TypeBuilder<vButton>& t) {
       .Check([](const vButton& c, CheckContext& ctx) {
         if (c.delayCycle < 0) ctx.Problem(c, "delayCycle is negative");
         GameObject* r = c.receiver.get();
+        if (r && c.message.empty()) ctx.Problem(c, "message: empty, so receiver \"" + r->Path() + "\" gets nothing");
         if (r && !c.message.empty() && !r->FindOpReceiver(c.message))
           ctx.Problem(c, "message: no component of \"" + r->Path() + "\" has the operation \"" + c.message + "\"");
         if (c.plane.get() && !c.plane->GetComponent<Renderer>()) ctx.Problem(c, "plane: \"" + c.plane->Path() + "\" has no renderer to colour");

@@ -25,8 +25,10 @@ void ARPainter::Start() {
 void ARPainter::FixedUpdate() {
   if (!paint) return;
   const Vec3 now = transform().position();
-  const float d = glm::length(Vec2(lastPosition) - Vec2(currentPosition));
-  if (d > kMinStep * size && d < kMaxStep * size) {
+  // The distance in x and y, compared squared: the same test without a root.
+  const Vec2 step = Vec2(lastPosition) - Vec2(currentPosition);
+  const float d2 = glm::dot(step, step), lo = kMinStep * size, hi = kMaxStep * size;
+  if (d2 > lo * lo && d2 < hi * hi) {
     lastPosition = now;
     if (LineRenderer* line = lineDrawer.get()) {
       const int n = line->positionCount();

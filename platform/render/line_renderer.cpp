@@ -1,21 +1,8 @@
 #include "platform/render/line_renderer.h"
 
-#include <algorithm>
-
 #include "platform/reflect/bind.h"
 
 namespace gemar {
-
-void LineRenderer::SetPosition(int index, Vec3 position) {
-  if (index < 0) return;
-  if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1, position);
-  positions[static_cast<size_t>(index)] = position;
-}
-
-void LineRenderer::SetPositionCount(int count) {
-  Vec3 fill = positions.empty() ? Vec3(0) : positions.back();
-  positions.resize(static_cast<size_t>(std::max(count, 0)), fill);
-}
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
   if (useWorldSpace) return positions;
