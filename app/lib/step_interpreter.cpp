@@ -10,6 +10,7 @@
 #include "app/lib/scene_query.h"
 #include "platform/ar/camera/camera_feed.h"
 #include "platform/ar/camera/frame_source.h"
+#include "platform/ar/image_target.h"
 #include "platform/ar/virtual_button.h"
 #include "platform/device/device.h"
 #include "platform/run/world.h"
@@ -228,7 +229,17 @@ void StepInterpreter::Do(int, const KeyStep& s) {
   Then([key](StepInput& in) { in.Key(key, false); });
 }
 
-void StepInterpreter::Do(int, const MarkerStep& s) {
+// Why `target` (a marker step's or a video's) names no image target, or "" when it does.
+std::string StepInterpreter::NoImageTarget(const std::string& target) {
+  if (target.empty()) return "";
+  GameObject* obj = world_.Find(target, true);
+  if (!obj) return "no object at " + Quoted(target);
+  return obj->GetComponent<ImageTarget>() ? "" : Quoted(target) + " has no ImageTarget";
+}
+
+void StepInterpreter::Do(int line, const MarkerStep& s) {
+  if (std::string why = NoImageTarget(s.report.target); !why.empty())
+    return Fail(line, "marker: target " + Quoted(s.report.target), why);
   Then([r = s.report](StepInput& in) { in.Marker(r); });
 }
 
@@ -238,6 +249,8 @@ void StepInterpreter::Do(int, const MarkerStep& s) {
 // simply reports nothing.
 void StepInterpreter::Do(int line, const GemButtonStep& s) {
   const VirtualButtonReport& r = s.report;
+  if (std::string why = NoImageTarget(r.target); !why.empty())
+    return Fail(line, "gem_button: target " + Quoted(r.target), why);
   bool carried = false;
   for (ImageTarget* target : world_.FindObjectsOfType<ImageTarget>(true)) {
     if (!r.target.empty() && target->gameObject().Path() != r.target) continue;
@@ -245,8 +258,8 @@ void StepInterpreter::Do(int line, const GemButtonStep& s) {
       carried = carried || vb->buttonName == r.button;
   }
   if (!carried) {
-    std::string under = r.target.empty() ? "any marker" : "\"" + r.target + "\"";
-    return Fail(line, fmt::format("gem_button: \"{}\"", r.button), "no virtual button of that name under " + under);
+    std::string under = r.target.empty() ? "any marker" : Quoted(r.target);
+    return Fail(line, "gem_button: " + Quoted(r.button), "no virtual button of that name under " + under);
   }
   Then([r](StepInput& in) { in.GemButton(r); });
 }
@@ -418,6 +431,7 @@ struct VideoRun {
 
 void StepInterpreter::Do(int line, const VideoStep& s) {
   std::string expected = "video: " + Quoted(s.file);
+  if (std::string why = NoImageTarget(s.target); !why.empty()) return Fail(line, expected, why);
   MarkerModel marker;
   TrackerSettings settings;
   std::optional<CameraIntrinsics> calibration;

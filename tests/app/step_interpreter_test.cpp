@@ -84,7 +84,7 @@ TEST(StepInterpreter, StepsBecomeTheInputOfTheirFrames) {
   - key: {name: Escape, down: true}
   - wheel: 3
   - pinch: {center: [500, 500], from: 100, to: 300, frames: 1}
-  - marker: {target: "ImageTarget", status: tracked}
+  - marker: {status: tracked}
   - pause: true
 )"),
                            t);
@@ -93,7 +93,7 @@ TEST(StepInterpreter, StepsBecomeTheInputOfTheirFrames) {
       "down0 0,0", "move0 50,0", "move0 100,0", "up0 100,0",
       "G down", "G up", "Escape down", "wheel 3",
       "down0 450,500; down1 550,500", "move0 350,500; move1 650,500", "up0 350,500; up1 650,500",
-      "marker ImageTarget 3", "pause"};
+      "marker  3", "pause"};
   EXPECT_EQ(expected, rec.frames);
   EXPECT_TRUE(problems.empty());
 }
@@ -235,7 +235,7 @@ TEST(StepInterpreter, AGemButtonIsReportedAsThePanelDoesAndAnUnknownNameFails) {
   ASSERT_EQ(2u, problems.size());
   EXPECT_NE(std::string::npos, problems[0].find(":3: gem_button: \"Nowhere\": no virtual button of that name under any marker"))
       << problems[0];
-  EXPECT_NE(std::string::npos, problems[1].find("under \"Elsewhere\"")) << problems[1];
+  EXPECT_NE(std::string::npos, problems[1].find("gem_button: target \"Elsewhere\": no object at \"Elsewhere\"")) << problems[1];
   // The disabled button reports nothing; the paused Left hears no release.
   EXPECT_EQ((std::vector<std::string>{"ImageTarget/LeftButton/Left"}), t.Texts("gem_button", "object"));
   std::vector<std::string> errors;
