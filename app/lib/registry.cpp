@@ -6,6 +6,7 @@
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
 #include "games/stack/register.h"
+#include "paint/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
@@ -26,6 +27,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterStory(registry);
   RegisterButterflies(registry);
   RegisterStack(registry);
+  RegisterPaint(registry);
 }
 
 const TypeRegistry& AppRegistry() {

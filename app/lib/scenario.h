@@ -91,6 +91,10 @@ struct CallStep {
 struct MarkerStep {
   MarkerReport report;
 };
+// A printed button of the gem covered or uncovered, as the player's panel reports it.
+struct GemButtonStep {
+  VirtualButtonReport report;
+};
 struct ExpectStep {
   enum Form { Scene, ScenePath, BuildIndex, Exists, Active, Field, Trace } form = Scene;
   std::string text;        // scene name / path, object path, trace kind
@@ -122,7 +126,7 @@ struct VideoStep {
 };
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep>;
 
 struct Step {
   int line = 0;

@@ -130,6 +130,7 @@ class Session : public StepInput {
   void Wheel(float delta) override;
   void Key(KeyCode key, bool down) override;
   void Marker(const MarkerReport& report) override { world_.tracker().Queue(report); }
+  void GemButton(const VirtualButtonReport& report) override { world_.tracker().Queue(report); }
   void Pause(bool paused) override { world_.device().SetPaused(paused); }
 
  private:

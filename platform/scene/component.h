@@ -34,6 +34,9 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
+  // Bound as the operation "SetActive" of every component, so a listener entry
+  // {target: PATH, call: SetActive, arg: true} shows or hides that object.
+  void SetGameObjectActive(bool active);
 
   // Lifecycle, in the order the world calls them.
   virtual void Awake() {}
