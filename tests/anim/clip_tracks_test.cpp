@@ -54,7 +54,7 @@ TEST(AnimationCurve, SmoothPassesThroughKeysOfSeveralNumbers) {
 }
 
 // A bird: "Wing" flaps (rotation, looping), "Body" bobs in "rest" (held), "Crest" shows
-// only in flight, "Ghost" is no object, and the body turns red on landing.
+// only in flight, "Ghost" is no object, and the body turns red in flight.
 const char* kBird = R"(parameters:
   - {name: Fly, type: bool}
 clips:
@@ -140,6 +140,21 @@ TEST(ClipTracks, MissingObjectIsReportedOnceAndSkipped) {
   EXPECT_EQ(1, w.LogCount("clip \"fly\" animates \"Ghost\", which is not below the object"));
   EXPECT_EQ(Vec3(1, 1, 1), w.bird->transform().localScale) << "nothing else is scaled in its place";
   EXPECT_NEAR(30, w.WingAngle(), 1e-3f) << "the other tracks still apply";
+}
+
+TEST(ClipTracks, CheckNamesTracksWithoutAnObject) {
+  struct Problems : CheckContext {
+    std::vector<std::string> lines;
+    void Problem(const Component&, const std::string& message) override { lines.push_back(message); }
+    bool SceneExists(const std::string&) const override { return true; }
+    int BuildIndex() const override { return 0; }
+    int BuildCount() const override { return 1; }
+  } problems;
+  BirdWorld w;
+  w.anim->type().RunChecks(*w.anim, problems);
+  EXPECT_EQ((std::vector<std::string>{
+                "controllers/bird.yaml:18: clip \"fly\" animates \"Ghost\", which is not below the object"}),
+            problems.lines);
 }
 
 TEST(ClipTracks, DisabledAnimatorKeepsThePose) {

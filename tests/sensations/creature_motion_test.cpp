@@ -45,6 +45,9 @@ TEST(CreatureMotion, EveryStateMovesTheCreature) {
       {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho", "fly", "RightWingEdge", 0.1f},
       {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho", "eat", "Head", 0.25f},
       {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho", "landing", "LeftHindWing", 0.2f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "fly", "LeftWing", 0.05f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "attack", "Abdomen", 0.25f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "idle", "RightWing", 0.75f},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.creature) + " " + c.state);
@@ -66,7 +69,7 @@ TEST(CreatureMotion, EveryStateMovesTheCreature) {
 
 // Every track of a landing ends where the same track of rest begins.
 TEST(CreatureMotion, LandingEndsInTheRestPose) {
-  for (const char* name : {"monarch", "blue_morpho"}) {
+  for (const char* name : {"monarch", "blue_morpho", "honey_bee"}) {
     SCOPED_TRACE(name);
     std::string relative = std::string("controllers/") + name + ".yaml", error;
     auto c = AnimatorController::Load(std::string(GEMAR_SOURCE_DIR) + "/assets/" + relative, relative, error);
