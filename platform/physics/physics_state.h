@@ -109,6 +109,7 @@ struct ContactEvent {
   bool cancelled = false;
   bool removal = false;  // an exit sent because a collider left the world
   bool onlyA = false;    // side b never heard the enter this exit ends
+  bool finishing = false;  // a collider of the pair left during this enter; it still reaches both sides
 };
 
 // Keeps out the pairs the group masks cannot tell apart: colliders carried by
@@ -163,6 +164,7 @@ struct Physics::State {
   bool deliveringB = false;       // ... and which side of it
   bool dispatching = false;
   std::vector<ContactEvent> queue;  // exits from removals, delivered after the current callback
+  std::vector<ContactEvent> afterCurrent;  // exits that wait until the enter being delivered has reached both sides
   bool flushing = false;
   int depth = 0;                  // nested deliveries
   std::vector<Handle<Component>> targets;  // reused snapshot of the components to call
@@ -210,6 +212,10 @@ struct Physics::State {
     return x.b->seq < y.b->seq;
   }
   static bool Reachable(const GameObject& o) { return o.live() && !o.destroyed(); }
+  static bool StillActive(const ColliderEntry& e) {
+    const GameObject& o = e.collider->gameObject();
+    return Reachable(o) && o.activeInHierarchy();
+  }
   void Trace(const ContactEvent& ev);
   void Deliver(const ContactEvent& ev);
   void DeliverSide(const ContactEvent& ev, ColliderEntry& self, ColliderEntry& other, bool sideB);
