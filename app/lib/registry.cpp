@@ -4,6 +4,7 @@
 #include "games/arcade/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
+#include "games/water/register.h"
 #include "platform/run/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
@@ -18,6 +19,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterSensations(registry);
   RegisterArcade(registry);
   RegisterPong(registry);
+  RegisterWater(registry);
 }
 
 const TypeRegistry& AppRegistry() {
