@@ -53,6 +53,7 @@ struct ColliderEntry {
   Handle<Collider> handle;
   uint64_t seq = 0;
   bool removed = false;
+  size_t slot = 0;  // its place in State::colliders
   // Membership as of the last sync.
   BodyEntry* body = nullptr;      // the registered body carrying it, if any
   Handle<Rigidbody> bodyHandle;
@@ -149,7 +150,11 @@ struct Physics::State {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
   uint64_t nextSeq = 1;
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+  // Registration order; a removed collider leaves an empty slot until a quarter
+  // of them are empty, so that leaving costs the same however many stay.
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  size_t emptyColliderSlots = 0;
+  void CloseColliderSlots();
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;  // look-up only, never iterated
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;

@@ -166,11 +166,19 @@ class World {
   struct PendingDestroy {
     Handle<Object> target;
     double at;
+    uint64_t order;  // requests due together go in the order they were made
   };
-  std::vector<PendingDestroy> destroyQueue_;
+  static bool DueLater(const PendingDestroy& a, const PendingDestroy& b) {
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+  }
+  std::vector<PendingDestroy> destroyQueue_;  // a heap, soonest first: a frame looks only at what is due
+  uint64_t destroyOrder_ = 0;
+  // Destroyed components and objects wait in the lists (skipped, their handles
+  // already null) until they make up a good share of them: freeing costs the
+  // same per object however many stay alive.
+  size_t destroyedSinceSweep_ = 0;
   std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::kCount)];
   double fixedAccumulator_ = 0;
-  bool compactLive_ = false;
 };
 
 template <class T>
