@@ -1,5 +1,6 @@
 #include "games/water/hit_objects.h"
 
+#include "games/scoring/scene_checks.h"
 #include "games/scoring/score_manager.h"
 #include "games/water/spawn_manager_script.h"
 #include "platform/ar/image_target.h"
@@ -77,7 +78,11 @@ void HitObjectScriptIce::Bind(TypeBuilder<HitObjectScriptIce>& t) {
       .State("direction", &HitObjectScriptIce::direction)
       .State("imageTarget", &HitObjectScriptIce::imageTarget)
       .Field("sliceEffect", &HitObjectScriptIce::sliceEffect)
-      .Field("value", &HitObjectScriptIce::value);
+      .Field("value", &HitObjectScriptIce::value)
+      .Check([](const HitObjectScriptIce& s, CheckContext& ctx) {
+        if (!SceneHas(ctx, RegistryOf(s.world()).Of<ScoreManager>()))
+          ctx.Problem(s, "the scene has no ScoreManager to score the slice");
+      });
 }
 
 }  // namespace gemar
