@@ -2,7 +2,7 @@
 // copies a frame at 60 fps (10,000 a second) of a ball — a trigger sphere, a
 // renderer and DestroyByTime of 1 s — so that 167 copies also go each frame.
 // The cost per copy is the frame time with the spawner minus the frame time of
-// 10,000 copies just standing, over 167. The baseline, in the same run, is the
+// 10,000 copies just standing (made the same way, then left), over 167. The baseline, in the same run, is the
 // plain loop that builds and frees the same number of objects with new and
 // delete and adds and removes their spheres in a bare Bullet world holding
 // 10,000. The counter `ratio` is the layer's cost per copy over the loop's.
@@ -67,10 +67,12 @@ double LayerSecondsPerFrame(bool spawning) {
   world.DestroyImmediate(built);
   auto* spawner = world.CreateObject("Spawner")->AddComponent<CopySpawner>();
   spawner->model = model;
-  if (!spawning)
-    for (int i = 0; i < kLive; ++i) world.Instantiate(*model, Slot(i), math::Identity());
-  spawner->perFrame = spawning ? kPerFrame : 0;
-  for (int i = 0; i < kWarmup; ++i) world.Frame(kFrame);
+  // The standing copies are made the same way, a second's worth, and then stay.
+  spawner->perFrame = kPerFrame;
+  for (int i = 0; i < kWarmup; ++i) {
+    if (!spawning && spawner->made >= kLive) spawner->perFrame = 0;
+    world.Frame(kFrame);
+  }
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kMeasured; ++i) world.Frame(kFrame);
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kMeasured;
