@@ -17,7 +17,6 @@ namespace gemar {
 namespace {
 constexpr double kMaxFrameForFixedSteps = 1.0 / 3.0;  // a long frame runs at most this much physics
 constexpr int kMaxDestroyRounds = 100;
-constexpr size_t kSweepShare = 4;  // sweep once a quarter of the live list has been destroyed
 }  // namespace
 
 World::World(const TypeRegistry& registry, WorldOptions options)
@@ -329,7 +328,7 @@ void World::ProcessDestroyQueue() {
     std::sort(due.begin(), due.end(), [](const PendingDestroy& a, const PendingDestroy& b) { return a.order < b.order; });
     for (auto& p : due) DestroyImmediate(p.target.get());
   }
-  if (destroyedSinceSweep_ == 0 || destroyedSinceSweep_ * kSweepShare < live_.size()) return;
+  if (destroyedSinceSweep_ == 0) return;
   destroyedSinceSweep_ = 0;
   // Free what went; every handle to it already reads null.
   auto gone = [](Component* c) { return c->destroyed_; };

@@ -173,9 +173,10 @@ class World {
   }
   std::vector<PendingDestroy> destroyQueue_;  // a heap, soonest first: a frame looks only at what is due
   uint64_t destroyOrder_ = 0;
-  // Destroyed components and objects wait in the lists (skipped, their handles
-  // already null) until they make up a good share of them: freeing costs the
-  // same per object however many stay alive.
+  // Destroyed components and objects leave the lists at the end of the frame.
+  // (Leaving them for a later, larger sweep measured slower: the passes over
+  // every object each frame then walk the dead ones too, and fresh copies no
+  // longer reuse the memory just freed.)
   size_t destroyedSinceSweep_ = 0;
   std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::kCount)];
   double fixedAccumulator_ = 0;
