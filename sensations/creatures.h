@@ -1,7 +1,7 @@
 // The thirteen creature behaviours of the Sensations AR scenes. Each one is a
 // caption cycle (see caption_cycle.h): its table lives in creatures.cpp, and
 // every step of the table is bound as an operation of its name that a scene can
-// call. Type names keep the spelling the scenes use (AnimateLizzard).
+// call.
 #pragma once
 
 #include <string_view>
@@ -97,6 +97,7 @@ class AnimateLadyBug : public CaptionCycleBehaviour {
   Handle<GameObject>* ObjectField(std::string_view name) override;
 };
 
+// The type name keeps the spelling the creature scenes use.
 class AnimateLizzard : public CaptionCycleBehaviour {
  public:
   static const CaptionCycle& Table();

@@ -10,6 +10,9 @@
 #include <initializer_list>
 #include <set>
 
+#include "platform/core/suggest.h"
+#include "platform/scene/yaml_text.h"
+
 namespace gemar {
 
 namespace {
@@ -105,7 +108,8 @@ bool Parser::Keys(const YAML::Node& map, const std::string& what, std::initializ
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
       std::string list;
       for (auto& a : allowed) list += (list.empty() ? "" : ", ") + a;
-      Error(kv.first, fmt::format("{}: unknown key \"{}\" (expected {})", what, key, list));
+      Error(kv.first, fmt::format("{}: unknown key \"{}\"{} (expected {})", what, key,
+                                  DidYouMean(key, std::vector<std::string>(allowed)), list));
       ok = false;
     } else if (!seen.insert(key).second) {
       Error(kv.first, fmt::format("{}: \"{}\" is given twice", what, key));
@@ -223,6 +227,10 @@ void Parser::Header(const YAML::Node& doc, ScenarioHeader& h) {
         if (Bool(kv.second, "tracker " + name, on)) h.tracker[name] = on;
       }
     }
+  }
+  if (YAML::Node n = doc["save_folder"]) {
+    if (Text(n, "save_folder", h.saveFolder) && h.saveFolder.empty())
+      Error(n, "save_folder: expected fresh or a folder");
   }
   if (YAML::Node n = doc["scenes"]) {
     h.scenesLine = Line(n);
@@ -550,7 +558,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
     Error(doc, "expected a map with the header keys and steps:");
     return;
   }
-  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "steps"});
+  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "save_folder", "steps"});
   Header(doc, out.header);
   YAML::Node steps = doc["steps"];
   if (!steps || steps.IsNull()) return;
@@ -572,7 +580,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
     auto kv = *item.begin();
     std::string key = kv.first.IsScalar() ? kv.first.Scalar() : "";
     if (!kSteps.count(key)) {
-      Error(kv.first, "unknown step \"" + key + "\"");
+      Error(kv.first, "unknown step \"" + key + "\"" + DidYouMean(key, {kSteps.begin(), kSteps.end()}));
       continue;
     }
     auto action = StepOf(key, kv.second, out.header);
@@ -597,7 +605,7 @@ std::optional<Scenario> ParseDocument(const std::function<YAML::Node()>& load, c
   } catch (const YAML::BadFile&) {
     errors.push_back(file + ": cannot read the scenario file");
   } catch (const YAML::Exception& e) {
-    errors.push_back(fmt::format("{}:{}: {}", file, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg));
+    errors.push_back(YamlErrorText(file, e));
   }
   if (errors.size() != before) return std::nullopt;
   return s;
@@ -617,6 +625,16 @@ std::optional<Scenario> ParseScenario(const std::string& file, std::vector<std::
 std::optional<Scenario> ParseScenarioText(const std::string& text, const std::string& file,
                                           std::vector<std::string>& errors) {
   return ParseDocument([&] { return YAML::Load(text); }, file, errors);
+}
+
+std::string SaveFolderOf(const std::string& setting, const ScenarioHeader& h, std::optional<ScratchFolder>& fresh,
+                         bool& made) {
+  made = true;
+  if (!setting.empty()) return setting;
+  if (h.saveFolder != "fresh") return h.saveFolder;
+  fresh.emplace();
+  made = !fresh->path.empty();
+  return fresh->path.string();
 }
 
 }  // namespace gemar

@@ -484,6 +484,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   wo.scenesDir = script && !script->header.scenesDir.empty() ? script->header.scenesDir : options.scenesDir;
   wo.assetsDir = options.assetsDir;
   wo.headless = false;  // web links open in the system browser
+  std::optional<ScratchFolder> fresh;  // a script's `save_folder: fresh`, for this session only
+  bool made = true;
+  wo.dataFolder = SaveFolderOf(options.saveFolder, script ? script->header : ScenarioHeader{}, fresh, made);
+  if (!made) {
+    err << options.script << ": save_folder: no fresh folder could be made in the temporary folder\n";
+    return 2;
+  }
   if (script) {
     wo.screenWidth = script->header.screenWidth;
     wo.screenHeight = script->header.screenHeight;
@@ -505,7 +512,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   int start = 0;
-  if (!options.scene.empty()) {
+  std::string startFile;  // a scene file given as SCENE, listed or not
+  std::error_code ec;
+  if (options.scene.ends_with(".yaml") && std::filesystem::is_regular_file(options.scene, ec)) {
+    startFile = options.scene;
+  } else if (!options.scene.empty()) {
     start = ResolveStartScene(world.scenes(), options.scene, error);
   } else if (script) {
     const ScenarioHeader& h = script->header;
@@ -529,9 +540,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   }
   Session session(world, options, camera.get());
   session.Listen(out);
-  if (!world.scenes().LoadNow(start)) {
+  if (!(startFile.empty() ? world.scenes().LoadNow(start) : world.scenes().LoadFileNow(startFile))) {
     world.trace().SetSink(nullptr);
-    err << fmt::format("gemar play: the scene \"{}\" did not load:\n{}", world.scenes().buildList()[static_cast<size_t>(start)],
+    err << fmt::format("gemar play: the scene \"{}\" did not load:\n{}",
+                       startFile.empty() ? world.scenes().buildList()[static_cast<size_t>(start)] : startFile,
                        LogLines(world));
     return 2;
   }

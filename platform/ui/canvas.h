@@ -8,6 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/reflect/codec.h"
+#include "platform/render/text_anchor.h"
 #include "platform/scene/component.h"
 
 namespace gemar {
@@ -22,10 +23,15 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   Vec4 rect{0, 0, 100, 100};  // x, y, width, height in canvas units, relative to the parent
+  // The point the object's local scale scales the rectangle about, as fractions
+  // of its width and height from the bottom-left corner (the centre by default).
+  Vec2 pivot{0.5f, 0.5f};
   static void Bind(TypeBuilder<RectTransform>& t);
 };
 
-// The rectangle of an object under a canvas, in canvas units (x, y, w, h).
+// The rectangle of an object under a canvas, in canvas units (x, y, w, h), as
+// drawn and hit-tested: an object's local scale (x, y) scales its rectangle
+// about its pivot, and its children with it.
 Vec4 CanvasRectOf(const GameObject& obj);
 // The canvas an object belongs to (itself or its nearest ancestor), or nullptr.
 Canvas* CanvasOf(const GameObject& obj);
@@ -42,17 +48,6 @@ class Image : public Graphic {
  public:
   std::string sprite;  // texture path under assets/, "" for a plain panel
   static void Bind(TypeBuilder<Image>& t);
-};
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-template <>
-struct EnumNames<TextAnchor> {
-  static constexpr std::pair<TextAnchor, const char*> names[] = {
-      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
-      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
-      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
-      {TextAnchor::LowerRight, "LowerRight"}};
 };
 
 class Text : public Graphic {
