@@ -7,6 +7,7 @@
 #include "games/scoring/register.h"
 #include "games/stack/register.h"
 #include "paint/register.h"
+#include "games/water/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
@@ -28,6 +29,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterButterflies(registry);
   RegisterStack(registry);
   RegisterPaint(registry);
+  RegisterWater(registry);
 }
 
 const TypeRegistry& AppRegistry() {

@@ -10,6 +10,21 @@ namespace gemar::math {
 
 Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
+Quat FromToRotation(Vec3 from, Vec3 to) {
+  float lf = glm::length(from), lt = glm::length(to);
+  if (lf < kEpsilon || lt < kEpsilon) return Identity();
+  Vec3 f = from / lf, t = to / lt;
+  float d = glm::dot(f, t);
+  if (d >= 1 - 1e-6f) return Identity();
+  if (d <= -1 + 1e-6f) {
+    Vec3 across = glm::cross(Vec3(1, 0, 0), f);
+    if (glm::length(across) < 1e-3f) across = glm::cross(Vec3(0, 1, 0), f);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(across));
+  }
+  Vec3 axis = glm::cross(f, t);
+  return glm::normalize(Quat(1 + d, axis.x, axis.y, axis.z));
+}
+
 Quat Euler(Vec3 d) {
   return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }

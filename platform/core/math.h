@@ -41,6 +41,9 @@ inline Vec3 RightOf(Quat q) { return q * Right(); }
 // `up` keeps the turn about a fallback axis instead of producing NaNs.
 Quat LookRotation(Vec3 forward, Vec3 up = Up());
 Quat AngleAxis(float degrees, Vec3 axis);
+// The shortest turn taking direction `from` onto `to` (zero directions give the
+// identity; opposite ones a half turn about an axis across `from`).
+Quat FromToRotation(Vec3 from, Vec3 to);
 
 // Rounds to the nearest whole number; a value within 1e-5 of a half goes to
 // the even neighbour (0.5 → 0, 1.5 → 2, 2.5 → 2, 3.5 → 4).
