@@ -6,6 +6,8 @@
 #include "ar/look_at_image_marker_extension.h"
 #include "ar/marker_event_handler.h"
 #include "ar/object_spawn_image_target.h"
+#include "ar/camera_settings_custom.h"
+#include "ar/toggle_activation_instructions.h"
 #include "platform/reflect/bind.h"
 
 namespace gemar {
@@ -19,6 +21,12 @@ void RegisterAr(TypeRegistry& registry) {
   registry.Add<ObjectSpawnImageTarget>("ObjectSpawnImageTarget");
   registry.Add<LookAtImageMarkerExtension>("LookAtImageMarkerExtension");
   registry.Add<DisableOnAnyMarkerFound>("DisableOnAnyMarkerFound");
+  registry.Add<CameraSettingsCustom>("CameraSettingsCustom");
+  registry.Add<ToggleActivationInstructions>("ToggleActivationInstructions");
+  registry.Add<InstructionsOverlay>("InstructionsOverlay");
+  registry.Add<ToggleActivationInstructionsMain>("ToggleActivationInstructionsMain");
+  registry.Add<ToggleActivationInstructionsPaint>("ToggleActivationInstructionsPaint");
+  registry.Add<ToggleActivationInstructionsSensation>("ToggleActivationInstructionsSensation");
 }
 
 }  // namespace gemar

@@ -1,6 +1,7 @@
 #include "app/lib/registry.h"
 
 #include "ar/register.h"
+#include "effects/register.h"
 #include "games/arcade/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
@@ -18,6 +19,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterSensations(registry);
   RegisterArcade(registry);
   RegisterPong(registry);
+  RegisterEffects(registry);
 }
 
 const TypeRegistry& AppRegistry() {
