@@ -52,6 +52,7 @@ int64_t FramesOf(const StepAction& action, int fps) {
     int64_t operator()(const DumpStep&) const { return 0; }
     int64_t operator()(const PauseStep&) const { return 1; }
     int64_t operator()(const VideoStep& s) const { return s.frames; }
+    int64_t operator()(const PermissionStep&) const { return 0; }
   } visit{fps};
   return std::visit(visit, action);
 }
@@ -536,6 +537,14 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
     return s;
   }
   if (key == "video") return Video(v);
+  if (key == "permission") {
+    std::string p = v.IsScalar() ? v.Scalar() : "";
+    if (p != "granted" && p != "denied") {
+      Error(v, "permission: expected granted or denied");
+      return std::nullopt;
+    }
+    return PermissionStep{p == "granted"};
+  }
   if (key == "dump") {
     DumpStep s;
     if (!Text(v, "dump", s.object)) return std::nullopt;
@@ -562,11 +571,11 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   bool overLimit = false;
   static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release",
                                                "drag",  "wheel",  "pinch",  "key",    "call",  "marker",
-                                               "expect", "dump",  "pause",  "video"};
+                                               "expect", "dump",  "pause",  "video", "permission"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {
       Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, drag, wheel, pinch, key, "
-                  "call, marker, expect, dump, pause, video)");
+                  "call, marker, expect, dump, pause, video, permission)");
       continue;
     }
     auto kv = *item.begin();

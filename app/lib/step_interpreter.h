@@ -87,6 +87,7 @@ class StepInterpreter {
   void Do(int line, const DumpStep& s);
   void Do(int line, const PauseStep& s);
   void Do(int line, const VideoStep& s);
+  void Do(int line, const PermissionStep& s);
 
   void ExpectField(int line, const ExpectStep& s);
   void ExpectTrace(int line, const ExpectStep& s);
