@@ -55,6 +55,8 @@ uniform mat4 projectorMatrix;
 uniform sampler2D projectorTex;
 uniform vec4 projectorColor;
 uniform vec4 projectorTransform;
+uniform float projectorOpacity;  // the material's "_Opacity" (1 without one)
+uniform float projectorCircle;   // its "_MoveCirle": a ring of that size (< 0 without one)
 out vec4 fragColor;
 void main() {
   vec4 albedo = color * texture(tex, vUv * texTransform.xy + texTransform.zw);
@@ -74,6 +76,11 @@ void main() {
       vec3 q = p.xyz / p.w;
       if (all(lessThanEqual(abs(q), vec3(1.0)))) {
         vec4 c = projectorColor * texture(projectorTex, (q.xy * 0.5 + 0.5) * projectorTransform.xy + projectorTransform.zw);
+        // A round spot rather than the frustum's square; a ring when the
+        // material has a circle size (4 reaches the spot's edge).
+        float d = length(q.xy);
+        c.a *= projectorOpacity * (1.0 - smoothstep(0.9, 1.0, d));
+        if (projectorCircle >= 0.0) c.a *= 1.0 - smoothstep(0.0, 0.08, abs(d - projectorCircle * 0.25));
         rgb = mix(rgb, c.rgb, c.a);
       }
     }
@@ -133,6 +140,11 @@ void SetProjector(World& world, DrawResources& r, Shader& s) {
   s.Set("projectorMatrix", projector->viewProjectionMatrix());
   s.Set("projectorColor", projector->material.color);
   s.Set("projectorTransform", TexTransform(projector->material));
+  const auto& floats = projector->material.floats;
+  auto opacity = floats.find("_Opacity");
+  auto circle = floats.find("_MoveCirle");
+  s.Set("projectorOpacity", opacity == floats.end() ? 1.0f : opacity->second);
+  s.Set("projectorCircle", circle == floats.end() ? -1.0f : circle->second);
 }
 
 void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
