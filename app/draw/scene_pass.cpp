@@ -24,11 +24,13 @@ layout(location = 2) in vec2 uv;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat4 normalMatrix;
+uniform float heightAmplitude;  // the material's "_HeightAmplitude": the top sways along x
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-  vec4 world = model * vec4(position, 1.0);
+  vec3 p = position + vec3(heightAmplitude * (position.y + 0.5), 0.0, 0.0);
+  vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(normalMatrix) * normal;
   vUv = uv;
@@ -154,9 +156,10 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
     if (!Shown(*mr)) continue;
     Mat4 model = mr->transform().localToWorldMatrix();
-    GLuint tex = r.textures.Get(mr->material.texture).id;
-    MeshItem item{model, &mr->material, mr->mesh, false, tex, depthOf(model)};
-    (mr->material.color.a < 0.999f ? clear : opaque).push_back(item);
+    const Material& m = mr->drawnMaterial();
+    GLuint tex = r.textures.Get(m.texture).id;
+    MeshItem item{model, &m, mr->mesh, false, tex, depthOf(model)};
+    (m.color.a < 0.999f ? clear : opaque).push_back(item);
   }
   // The printed marker, where the tracker sees it: a picture on the target's x-z plane.
   static const Material kMarkerMaterial;
@@ -187,6 +190,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     s.Set("emission", item.material->emission);
     s.Set("texTransform", TexTransform(*item.material));
     s.Set("unlit", item.unlit ? 1 : 0);
+    s.Set("heightAmplitude", item.material->GetFloat("_HeightAmplitude"));
     glBindTexture(GL_TEXTURE_2D, item.texture);
     r.meshes.Draw(item.mesh);
   };

@@ -73,16 +73,24 @@ void ParticleSystem::Collide() {
     reach.push_back(&e);
   }
   if (reach.empty()) {
-    for (auto& q : particles_) q.inTrigger = false;
+    if (trigger)
+      for (auto& q : particles_) q.inTrigger = false;
     return;
   }
+  auto inReach = [&](const Vec3& p) {
+    return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+  };
+  // Most frames nothing is near a collider: one read-only look at the particles.
+  if (std::none_of(particles_.begin(), particles_.end(),
+                   [&](const Particle& q) { return q.inTrigger || inReach(q.position); }))
+    return;
   std::vector<Handle<GameObject>> hit;  // in the order first met, once each
   bool entered = false;
   std::erase_if(particles_, [&](Particle& q) {
     const Vec3& p = q.position;
     bool inTrigger = false;
     bool dies = false;
-    if (p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z) {
+    if (inReach(p)) {
       for (auto* e : reach) {
         if (!e->bounds.Contains(p)) continue;
         if (e->isTrigger) {

@@ -10,7 +10,9 @@ Bounds Renderer::bounds() const { return {transform().position(), Vec3(0)}; }
 
 void Renderer::Awake() { world().System<Visibility>(); }
 
-void Renderer::Bind(TypeBuilder<Renderer>& t) { t.Field("material", &Renderer::material); }
+void Renderer::Bind(TypeBuilder<Renderer>& t) {
+  t.Field("material", &Renderer::material).Field("sharedMaterial", &Renderer::sharedMaterial);
+}
 
 namespace {
 Vec3 HalfSizeOf(Mesh mesh) {
