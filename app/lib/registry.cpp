@@ -3,11 +3,13 @@
 #include "ar/register.h"
 #include "effects/register.h"
 #include "games/arcade/register.h"
+#include "games/butterflies/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
+#include "story/register.h"
 
 namespace gemar {
 
@@ -22,6 +24,8 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterArcade(registry);
   RegisterPong(registry);
   RegisterEffects(registry);
+  RegisterStory(registry);
+  RegisterButterflies(registry);
 }
 
 const TypeRegistry& AppRegistry() {

@@ -89,6 +89,7 @@ class StepInterpreter {
   void Do(int line, const VideoStep& s);
   void Do(int line, const PermissionStep& s);
 
+  std::string NoImageTarget(const std::string& target);
   void ExpectField(int line, const ExpectStep& s);
   void ExpectTrace(int line, const ExpectStep& s);
 
