@@ -83,9 +83,8 @@ void InstructionsOverlay::Start() {
 // The base step first (found / lost, content on or off), then the overlay,
 // only when the status changed.
 void InstructionsOverlay::OnTrackableStatusChanged(TrackingStatus previous, TrackingStatus next) {
-  bool first = !firstReportReceived;
   MarkerEventHandler::OnTrackableStatusChanged(previous, next);
-  if (next != previous || (first && next != TrackingStatus::NoPose)) OnMarkerStatusChanged(previous, next);
+  if (next != previous) OnMarkerStatusChanged(previous, next);
 }
 
 void InstructionsOverlay::Bind(TypeBuilder<InstructionsOverlay>& t) {

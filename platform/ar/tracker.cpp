@@ -19,7 +19,7 @@ void Tracker::QueuePause(bool paused) {
 void Tracker::SceneLoaded(bool hasMarkers) {
   hasMarkers_ = hasMarkers;
   startedPending_ = false;
-  objectTrackerRunning_ = hasMarkers;
+  objectTrackerRunning_ = true;
   // Asked once, the tracker stays initialised for the app's life; otherwise a
   // granted permission at load is enough.
   initialised_ = initRequested_ || world_.device().HasUserAuthorizedPermission(kCameraPermission);
@@ -30,15 +30,19 @@ void Tracker::RequestInitialise() {
   initRequested_ = true;
 }
 
+bool Tracker::hasObjectTracker() const {
+  return hasMarkers_ || !world_.FindObjectsOfType<ImageTarget>(true).empty();
+}
+
 bool Tracker::StartObjectTracker() {
-  bool ok = hasMarkers_ && world_.cameraDevice().Can("tracker_start");
+  bool ok = hasObjectTracker() && world_.cameraDevice().Can("tracker_start");
   if (ok) objectTrackerRunning_ = true;
   world_.trace().Add("tracker", {{"op", std::string("start")}, {"answer", ok}});
   return ok;
 }
 
 bool Tracker::StopObjectTracker() {
-  bool ok = hasMarkers_ && world_.cameraDevice().Can("tracker_stop");
+  bool ok = hasObjectTracker() && world_.cameraDevice().Can("tracker_stop");
   if (ok) objectTrackerRunning_ = false;
   world_.trace().Add("tracker", {{"op", std::string("stop")}, {"answer", ok}});
   return ok;
@@ -80,7 +84,7 @@ void Tracker::Deliver() {
   buttonQueue_.clear();
   // A tracker that cannot see (no permission, not started, camera or object
   // tracker stopped) reports nothing at all.
-  if (!Sees()) return;
+  if ((reports.empty() && buttons.empty()) || !Sees()) return;
   for (auto& r : reports) {
     for (ImageTarget* target : world_.FindObjectsOfType<ImageTarget>(true)) {
       if (!target->enabled()) continue;

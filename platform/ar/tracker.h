@@ -63,10 +63,12 @@ class Tracker {
 
   // The object tracker of a scene with markers: start and stop are answered
   // from the camera device's profile ("tracker_start", "tracker_stop") and traced.
-  bool hasObjectTracker() const { return hasMarkers_; }
+  // A scene loaded with markers has one; so does one whose markers were made
+  // after the load.
+  bool hasObjectTracker() const;
   bool StartObjectTracker();
   bool StopObjectTracker();
-  bool objectTrackerRunning() const { return hasMarkers_ && objectTrackerRunning_; }
+  bool objectTrackerRunning() const { return objectTrackerRunning_ && hasObjectTracker(); }
   void QueuePause(bool paused);
   bool paused() const { return paused_; }
 
