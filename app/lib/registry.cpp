@@ -6,6 +6,7 @@
 #include "games/butterflies/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
+#include "games/stack/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
@@ -26,6 +27,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterEffects(registry);
   RegisterStory(registry);
   RegisterButterflies(registry);
+  RegisterStack(registry);
 }
 
 const TypeRegistry& AppRegistry() {
