@@ -24,11 +24,13 @@ layout(location = 2) in vec2 uv;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat4 normalMatrix;
+uniform float heightAmplitude;  // the material's "_HeightAmplitude": the top sways along x
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-  vec4 world = model * vec4(position, 1.0);
+  vec3 p = position + vec3(heightAmplitude * (position.y + 0.5), 0.0, 0.0);
+  vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(normalMatrix) * normal;
   vUv = uv;
@@ -55,6 +57,8 @@ uniform mat4 projectorMatrix;
 uniform sampler2D projectorTex;
 uniform vec4 projectorColor;
 uniform vec4 projectorTransform;
+uniform float projectorOpacity;  // the material's "_Opacity" (1 without one)
+uniform float projectorCircle;   // its "_MoveCirle": a ring of that size (< 0 without one)
 out vec4 fragColor;
 void main() {
   vec4 albedo = color * texture(tex, vUv * texTransform.xy + texTransform.zw);
@@ -74,6 +78,11 @@ void main() {
       vec3 q = p.xyz / p.w;
       if (all(lessThanEqual(abs(q), vec3(1.0)))) {
         vec4 c = projectorColor * texture(projectorTex, (q.xy * 0.5 + 0.5) * projectorTransform.xy + projectorTransform.zw);
+        // A round spot rather than the frustum's square; a ring when the
+        // material has a circle size (4 reaches the spot's edge).
+        float d = length(q.xy);
+        c.a *= projectorOpacity * (1.0 - smoothstep(0.9, 1.0, d));
+        if (projectorCircle >= 0.0) c.a *= 1.0 - smoothstep(0.0, 0.08, abs(d - projectorCircle * 0.25));
         rgb = mix(rgb, c.rgb, c.a);
       }
     }
@@ -133,6 +142,11 @@ void SetProjector(World& world, DrawResources& r, Shader& s) {
   s.Set("projectorMatrix", projector->viewProjectionMatrix());
   s.Set("projectorColor", projector->material.color);
   s.Set("projectorTransform", TexTransform(projector->material));
+  const auto& floats = projector->material.floats;
+  auto opacity = floats.find("_Opacity");
+  auto circle = floats.find("_MoveCirle");
+  s.Set("projectorOpacity", opacity == floats.end() ? 1.0f : opacity->second);
+  s.Set("projectorCircle", circle == floats.end() ? -1.0f : circle->second);
 }
 
 void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
@@ -142,9 +156,10 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
     if (!Shown(*mr)) continue;
     Mat4 model = mr->transform().localToWorldMatrix();
-    GLuint tex = r.textures.Get(mr->material.texture).id;
-    MeshItem item{model, &mr->material, mr->mesh, false, tex, depthOf(model)};
-    (mr->material.color.a < 0.999f ? clear : opaque).push_back(item);
+    const Material& m = mr->drawnMaterial();
+    GLuint tex = r.textures.Get(m.texture).id;
+    MeshItem item{model, &m, mr->mesh, false, tex, depthOf(model)};
+    (m.color.a < 0.999f ? clear : opaque).push_back(item);
   }
   // The printed marker, where the tracker sees it: a picture on the target's x-z plane.
   static const Material kMarkerMaterial;
@@ -178,6 +193,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     s.Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
     s.Set("texTransform", TexTransform(*item.material));
     s.Set("unlit", item.unlit ? 1 : 0);
+    s.Set("heightAmplitude", item.material->GetFloat("_HeightAmplitude"));
     glBindTexture(GL_TEXTURE_2D, item.texture);
     r.meshes.Draw(item.mesh);
   };

@@ -1,6 +1,7 @@
 #include "app/lib/registry.h"
 
 #include "ar/register.h"
+#include "effects/register.h"
 #include "games/arcade/register.h"
 #include "games/butterflies/register.h"
 #include "games/pong/register.h"
@@ -25,6 +26,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterSensations(registry);
   RegisterArcade(registry);
   RegisterPong(registry);
+  RegisterEffects(registry);
   RegisterStory(registry);
   RegisterButterflies(registry);
   RegisterStack(registry);

@@ -115,6 +115,11 @@ struct DumpStep {
 struct PauseStep {
   bool paused = true;
 };
+// The camera permission changes now (as in the phone's settings): granted, or
+// withdrawn; later requests are answered the same way.
+struct PermissionStep {
+  bool granted = true;
+};
 // A video file or folder of pictures played through the camera tracker, one
 // frame of the video per frame of the run, in place of marker steps.
 struct VideoStep {
@@ -126,7 +131,8 @@ struct VideoStep {
 };
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep,
+                                PermissionStep>;
 
 struct Step {
   int line = 0;

@@ -267,6 +267,11 @@ void StepInterpreter::Do(int, const PauseStep& s) {
   Then([paused = s.paused](StepInput& in) { in.Pause(paused); });
 }
 
+void StepInterpreter::Do(int, const PermissionStep& s) {
+  world_.device().SetPermissionGranted(s.granted);
+  world_.device().SetPermissionAnswer(s.granted);
+}
+
 void StepInterpreter::Do(int line, const CallStep& s) {
   std::string expected = "call: " + (s.type.empty() ? Quoted(s.object) : s.type) + " " + s.op;
   Component* receiver = nullptr;

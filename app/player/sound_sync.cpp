@@ -89,7 +89,11 @@ void SoundSync::Update(World& world, Mixer& mixer) {
       mixer.Set(it->voice, ParamsOf(*s, world));
       continue;
     }
-    if (auto pcm = Pcm(*s->clip)) playing_.push_back({Handle<AudioSource>(s), s->playSerial(), mixer.Start(pcm, ParamsOf(*s, world))});
+    if (auto pcm = Pcm(*s->clip)) {
+      VoiceParams p = ParamsOf(*s, world);
+      p.startAt = s->time();  // a play that began at a set position is heard from there
+      playing_.push_back({Handle<AudioSource>(s), s->playSerial(), mixer.Start(pcm, p)});
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/ar/camera_device.h"
 #include "platform/ar/tracker.h"
 #include "platform/device/save_file.h"
 #include "platform/run/world.h"
@@ -88,6 +89,7 @@ void Device::SetPaused(bool paused) {
   paused_ = paused;
   world_.trace().Add("pause", {{"paused", paused}});
   world_.SetPaused(paused);
+  if (paused) world_.cameraDevice().Paused();
   world_.tracker().QueuePause(paused);
 }
 

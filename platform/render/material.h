@@ -1,9 +1,14 @@
 // Materials: the main colour and texture (with offset and scale), emission, and
 // named colour / float properties. Each renderer holds its own instance, so a
 // behaviour that recolours one object leaves the others alone.
+// Shared materials are assets (assets/materials/NAME.yaml, the same keys as a
+// scene's material): a field of type MaterialRef holds the shared one (loaded
+// once per world), and a renderer's or projector's own material given as
+// {asset: "materials/NAME.yaml"} is a copy named "NAME (Instance)".
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/math.h"
@@ -12,6 +17,7 @@
 namespace gemar {
 
 struct Material {
+  std::string name;
   Color color{1, 1, 1, 1};
   std::string texture;  // path under assets/, "" for none
   Vec2 textureOffset{0, 0};
@@ -28,11 +34,22 @@ struct Material {
 };
 
 // In a scene: {color: [r, g, b, a], texture: "textures/x.png", textureOffset: [u, v],
-// textureScale: [u, v], emission: [r, g, b, a], colors: {_Tint: [...]}, floats: {_Glow: 1}}.
+// textureScale: [u, v], emission: [r, g, b, a], colors: {_Tint: [...]}, floats: {_Glow: 1}},
+// or {asset: "materials/NAME.yaml"} for a copy of a shared material.
 template <>
 struct Codec<Material> : PlainCodec<Material> {
   static bool Read(const YAML::Node& n, Material& m, LoadContext& ctx);
   static YAML::Node Write(const Material& m);
+};
+
+// A shared material asset: {asset: "materials/NAME.yaml"}; every field naming
+// the same file holds the same material.
+using MaterialRef = std::shared_ptr<Material>;
+template <>
+struct Codec<MaterialRef> : PlainCodec<MaterialRef> {
+  static bool Read(const YAML::Node& n, MaterialRef& v, LoadContext& ctx);
+  static YAML::Node Write(const MaterialRef& v) { return v ? YAML::Node(v->name) : YAML::Node(YAML::NodeType::Null); }
+  static bool IsSet(const MaterialRef& v) { return v != nullptr; }
 };
 
 }  // namespace gemar
