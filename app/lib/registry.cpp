@@ -7,6 +7,7 @@
 #include "platform/run/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
+#include "solar/register.h"
 
 namespace gemar {
 
@@ -18,6 +19,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterSensations(registry);
   RegisterArcade(registry);
   RegisterPong(registry);
+  RegisterSolar(registry);
 }
 
 const TypeRegistry& AppRegistry() {

@@ -66,6 +66,9 @@ class TypeInfo {
   // Which per-frame steps the type has of its own; the world calls a step
   // only on the components whose type has it.
   bool fixedUpdate = true, update = true, lateUpdate = true, onGUI = true;
+  // Where the type's per-frame steps run among the others': lower first, 0 by
+  // default; components of one order keep their scene order.
+  int executionOrder = 0;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<std::function<void(const Component&, CheckContext&)>> checks;

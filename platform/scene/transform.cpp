@@ -104,6 +104,12 @@ void Transform::Rotate(Vec3 degrees, bool worldSpace) {
   else localRotation = glm::normalize(localRotation * q);
 }
 
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  Quat q = math::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(glm::normalize(q * rotation()));
+}
+
 void Transform::Translate(Vec3 delta, bool worldSpace) {
   if (worldSpace) SetPosition(position() + delta);
   else SetPosition(position() + TransformDirection(delta));

@@ -60,6 +60,9 @@ class Transform {
   // Rotates by Euler degrees, about local axes (default) or world axes.
   void Rotate(Vec3 degrees, bool worldSpace = false);
   void Translate(Vec3 delta, bool worldSpace = false);
+  // Turns about a world axis through a world point: the object moves along a
+  // circle round the point and turns with it.
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
 
  private:
   friend class GameObject;
