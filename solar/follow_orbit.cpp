@@ -58,7 +58,6 @@ void FollowOrbit::Bind(TypeBuilder<FollowOrbit>& t) {
       .State("numberOfpositions", &FollowOrbit::numberOfpositions)
       .State("lineRenderer", &FollowOrbit::lineRenderer)
       .Field("earthOffset", &FollowOrbit::earthOffset)
-      .State("localOrbitPositions", &FollowOrbit::localOrbitPositions)
       .State("startEarthOffset", &FollowOrbit::startEarthOffset)
       .Op("MoveOnOrbit", &FollowOrbit::MoveOnOrbit)
       .Check([](const FollowOrbit& f, CheckContext& ctx) {
