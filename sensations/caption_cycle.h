@@ -1,7 +1,8 @@
 // The caption cycle shared by the creature behaviours: each creature is a table of
 // steps (effects on the model and scene objects, then the caption written) and of
 // rows picking a step from the caption read at a press, plus a fallback step.
-// The caption is the cycle's whole state; every step is also a bound operation.
+// The caption is the cycle's whole state; every step is also a bound operation
+// (BindSteps), run by RunStep.
 #pragma once
 
 #include <string>
@@ -70,6 +71,13 @@ class CaptionCycleBehaviour : public Behaviour {
   static constexpr M T::*Member(M CaptionCycleBehaviour::*m) { return static_cast<M T::*>(m); }
   template <class T>
   static constexpr auto Press() -> void (T::*)() { return static_cast<void (T::*)()>(&CaptionCycleBehaviour::TaskOnClick); }
+  // Binds every step of the creature type's table (T::Table()) as an operation of its name.
+  template <class T>
+  static TypeBuilder<T>& BindSteps(TypeBuilder<T>& t) {
+    for (const CycleStep& step : T::Table().steps)
+      t.Op(step.name, [name = step.name](T& self) { self.RunStep(name); });
+    return t;
+  }
 
  protected:
   virtual const CaptionCycle& Cycle() const = 0;

@@ -19,13 +19,14 @@ TypeBuilder<T>& Btn(TypeBuilder<T>& t) {
   return t.Required("btn", B::Member<T>(&B::btn));
 }
 
-// `anim` and `btnText` close every creature's field list; the press handler is
-// bound with them.
+// `anim` and `btnText` close every creature's field list; the press handler
+// and the table's steps are bound with them.
 template <class T>
 TypeBuilder<T>& AnimAndText(TypeBuilder<T>& t) {
-  return t.State("anim", B::Member<T>(&B::anim))
+  t.State("anim", B::Member<T>(&B::anim))
       .State("btnText", B::Member<T>(&B::btnText))
       .Op("TaskOnClick", B::Press<T>());
+  return B::BindSteps(t);
 }
 
 template <class T>
@@ -52,7 +53,7 @@ Handle<GameObject>* Named(std::string_view name, std::string_view want, Handle<G
 
 // --- bee
 
-const CaptionCycle& AnimateBee::Cycle() const {
+const CaptionCycle& AnimateBee::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {Plays("fly", "takeoff", "Fly"),
@@ -76,18 +77,12 @@ Handle<GameObject>* AnimateBee::ObjectField(std::string_view name) { return Name
 void AnimateBee::Bind(TypeBuilder<AnimateBee>& t) {
   t.Base<Behaviour>();
   Btn(t).Required("beeHive", &AnimateBee::beeHive);
-  AnimAndText(t)
-      .Op("fly", &AnimateBee::fly)
-      .Op("Landing", &AnimateBee::Landing)
-      .Op("Attack", &AnimateBee::Attack)
-      .Op("Walk", &AnimateBee::Walk)
-      .Op("Colony", &AnimateBee::Colony)
-      .Op("IdleTwo", &AnimateBee::IdleTwo);
+  AnimAndText(t);
 }
 
 // --- blue morpho
 
-const CaptionCycle& AnimateBlueMorpho::Cycle() const {
+const CaptionCycle& AnimateBlueMorpho::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {Plays("TakeOff", "takeoff", "TAKEOFF"),
@@ -111,17 +106,12 @@ void AnimateBlueMorpho::Bind(TypeBuilder<AnimateBlueMorpho>& t) {
   t.Base<Behaviour>()
       .Required("Mbutterfly", &AnimateBlueMorpho::Mbutterfly)
       .Required("flock", &AnimateBlueMorpho::flock);
-  BtnAnimAndText(t)
-      .Op("TakeOff", &AnimateBlueMorpho::TakeOff)
-      .Op("Eat", &AnimateBlueMorpho::Eat)
-      .Op("Landing", &AnimateBlueMorpho::Landing)
-      .Op("Flock", &AnimateBlueMorpho::Flock)
-      .Op("Idle", &AnimateBlueMorpho::Idle);
+  BtnAnimAndText(t);
 }
 
 // --- cobra
 
-const CaptionCycle& AnimateCobra::Cycle() const {
+const CaptionCycle& AnimateCobra::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.model = Model::Field;
@@ -139,16 +129,12 @@ Handle<GameObject>* AnimateCobra::ObjectField(std::string_view name) { return Na
 
 void AnimateCobra::Bind(TypeBuilder<AnimateCobra>& t) {
   t.Base<Behaviour>().Required("Cobra", &AnimateCobra::Cobra);
-  BtnAnimAndText(t)
-      .Op("Scared", &AnimateCobra::Scared)
-      .Op("Attack", &AnimateCobra::Attack)
-      .Op("Crawl", &AnimateCobra::Crawl)
-      .Op("IdleTwo", &AnimateCobra::IdleTwo);
+  BtnAnimAndText(t);
 }
 
 // --- dragon
 
-const CaptionCycle& AnimateDragon::Cycle() const {
+const CaptionCycle& AnimateDragon::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.model = Model::None;
@@ -166,18 +152,13 @@ void AnimateDragon::Bind(TypeBuilder<AnimateDragon>& t) {
   Btn(t)
       .Field("anim", B::Member<AnimateDragon>(&B::anim))
       .State("btnText", B::Member<AnimateDragon>(&B::btnText))
-      .Op("TaskOnClick", B::Press<AnimateDragon>())
-      .Op("Attack", &AnimateDragon::Attack)
-      .Op("Walk", &AnimateDragon::Walk)
-      .Op("BreathFire", &AnimateDragon::BreathFire)
-      .Op("AttackTwo", &AnimateDragon::AttackTwo)
-      .Op("Fly", &AnimateDragon::Fly)
-      .Op("IdleTwo", &AnimateDragon::IdleTwo);
+      .Op("TaskOnClick", B::Press<AnimateDragon>());
+  B::BindSteps(t);
 }
 
 // --- hummingbird
 
-const CaptionCycle& AnimateHummingBird::Cycle() const {
+const CaptionCycle& AnimateHummingBird::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {
@@ -202,16 +183,12 @@ Handle<GameObject>* AnimateHummingBird::ObjectField(std::string_view name) {
 void AnimateHummingBird::Bind(TypeBuilder<AnimateHummingBird>& t) {
   t.Base<Behaviour>();
   Btn(t).Required("flowerForFeeding", &AnimateHummingBird::flowerForFeeding);
-  AnimAndText(t)
-      .Op("Fly", &AnimateHummingBird::Fly)
-      .Op("Landing", &AnimateHummingBird::Landing)
-      .Op("Eat", &AnimateHummingBird::Eat)
-      .Op("IdleTwo", &AnimateHummingBird::IdleTwo);
+  AnimAndText(t);
 }
 
 // --- kitten
 
-const CaptionCycle& AnimateKitten::Cycle() const {
+const CaptionCycle& AnimateKitten::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.model = Model::Field;
@@ -230,17 +207,12 @@ Handle<GameObject>* AnimateKitten::ObjectField(std::string_view name) { return N
 
 void AnimateKitten::Bind(TypeBuilder<AnimateKitten>& t) {
   t.Base<Behaviour>().Required("Ckitten", &AnimateKitten::Ckitten);
-  BtnAnimAndText(t)
-      .Op("TakeOff", &AnimateKitten::TakeOff)
-      .Op("Eat", &AnimateKitten::Eat)
-      .Op("Landing", &AnimateKitten::Landing)
-      .Op("Walk", &AnimateKitten::Walk)
-      .Op("IdleTwo", &AnimateKitten::IdleTwo);
+  BtnAnimAndText(t);
 }
 
 // --- ladybug
 
-const CaptionCycle& AnimateLadyBug::Cycle() const {
+const CaptionCycle& AnimateLadyBug::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.model = Model::Field;
@@ -259,17 +231,12 @@ Handle<GameObject>* AnimateLadyBug::ObjectField(std::string_view name) { return 
 
 void AnimateLadyBug::Bind(TypeBuilder<AnimateLadyBug>& t) {
   t.Base<Behaviour>().Required("LadyBug", &AnimateLadyBug::LadyBug);
-  BtnAnimAndText(t)
-      .Op("Fly", &AnimateLadyBug::Fly)
-      .Op("Landing", &AnimateLadyBug::Landing)
-      .Op("Attack", &AnimateLadyBug::Attack)
-      .Op("Walk", &AnimateLadyBug::Walk)
-      .Op("IdleTwo", &AnimateLadyBug::IdleTwo);
+  BtnAnimAndText(t);
 }
 
 // --- lizard
 
-const CaptionCycle& AnimateLizzard::Cycle() const {
+const CaptionCycle& AnimateLizzard::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {Plays("Eat", "eat", "Eat"), Plays("Attack", "attack", "Attack"), Plays("Run", "run", "Run"),
@@ -284,16 +251,12 @@ const CaptionCycle& AnimateLizzard::Cycle() const {
 
 void AnimateLizzard::Bind(TypeBuilder<AnimateLizzard>& t) {
   t.Base<Behaviour>();
-  BtnAnimAndText(t)
-      .Op("Eat", &AnimateLizzard::Eat)
-      .Op("Attack", &AnimateLizzard::Attack)
-      .Op("Run", &AnimateLizzard::Run)
-      .Op("IdleTwo", &AnimateLizzard::IdleTwo);
+  BtnAnimAndText(t);
 }
 
 // --- monarch
 
-const CaptionCycle& AnimateMonarch::Cycle() const {
+const CaptionCycle& AnimateMonarch::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {Plays("TakeOff", "takeoff", "TAKEOFF"), Plays("Eat", "eat", "EAT"),
@@ -307,17 +270,12 @@ const CaptionCycle& AnimateMonarch::Cycle() const {
 
 void AnimateMonarch::Bind(TypeBuilder<AnimateMonarch>& t) {
   t.Base<Behaviour>();
-  BtnAnimAndText(t)
-      .Op("TakeOff", &AnimateMonarch::TakeOff)
-      .Op("Eat", &AnimateMonarch::Eat)
-      .Op("Landing", &AnimateMonarch::Landing)
-      .Op("Walk", &AnimateMonarch::Walk)
-      .Op("Idle", &AnimateMonarch::Idle);
+  BtnAnimAndText(t);
 }
 
 // --- spider
 
-const CaptionCycle& AnimateSpider::Cycle() const {
+const CaptionCycle& AnimateSpider::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {Plays("Bite", "bite", "BITE"), Plays("Walk", "walk", "WALK"), Plays("Rear", "rear", "REAR"),
@@ -331,17 +289,12 @@ const CaptionCycle& AnimateSpider::Cycle() const {
 
 void AnimateSpider::Bind(TypeBuilder<AnimateSpider>& t) {
   t.Base<Behaviour>();
-  BtnAnimAndText(t)
-      .Op("Bite", &AnimateSpider::Bite)
-      .Op("Walk", &AnimateSpider::Walk)
-      .Op("Rear", &AnimateSpider::Rear)
-      .Op("IdleTwo", &AnimateSpider::IdleTwo)
-      .Op("Die", &AnimateSpider::Die);
+  BtnAnimAndText(t);
 }
 
 // --- turtle
 
-const CaptionCycle& AnimateTurtle::Cycle() const {
+const CaptionCycle& AnimateTurtle::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
     c.steps = {Plays("Walk", "walk", "Walk"), Plays("Eat", "eat", "Eat"), Plays("HideTurtle", "hide", "Hide"),
@@ -354,16 +307,12 @@ const CaptionCycle& AnimateTurtle::Cycle() const {
 
 void AnimateTurtle::Bind(TypeBuilder<AnimateTurtle>& t) {
   t.Base<Behaviour>();
-  BtnAnimAndText(t)
-      .Op("Walk", &AnimateTurtle::Walk)
-      .Op("Eat", &AnimateTurtle::Eat)
-      .Op("HideTurtle", &AnimateTurtle::HideTurtle)
-      .Op("Idle", &AnimateTurtle::Idle);
+  BtnAnimAndText(t);
 }
 
 // --- unicorns
 
-const CaptionCycle& AnimateUnicorn::Cycle() const {
+const CaptionCycle& AnimateUnicorn::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c = UnicornCycle("flyNoSound");
     c.startCaption = "PRESS";
@@ -374,13 +323,10 @@ const CaptionCycle& AnimateUnicorn::Cycle() const {
 
 void AnimateUnicorn::Bind(TypeBuilder<AnimateUnicorn>& t) {
   t.Base<Behaviour>();
-  BtnAnimAndText(t)
-      .Op("Stand", &AnimateUnicorn::Stand)
-      .Op("Horn", &AnimateUnicorn::Horn)
-      .Op("Fly", &AnimateUnicorn::Fly);
+  BtnAnimAndText(t);
 }
 
-const CaptionCycle& AnimateUnicornLove::Cycle() const {
+const CaptionCycle& AnimateUnicornLove::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c = UnicornCycle("FlyTwo");
     c.model = Model::Field;
@@ -399,10 +345,7 @@ Handle<GameObject>* AnimateUnicornLove::ObjectField(std::string_view name) {
 
 void AnimateUnicornLove::Bind(TypeBuilder<AnimateUnicornLove>& t) {
   t.Base<Behaviour>().Required("unicornLove", &AnimateUnicornLove::unicornLove);
-  BtnAnimAndText(t)
-      .Op("Stand", &AnimateUnicornLove::Stand)
-      .Op("Horn", &AnimateUnicornLove::Horn)
-      .Op("Fly", &AnimateUnicornLove::Fly);
+  BtnAnimAndText(t);
 }
 
 }  // namespace gemar

@@ -1,128 +1,96 @@
 #include "shell/home_master_script.h"
 
+#include <string_view>
+
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"
 #include "shell/scene_nav.h"
 
 namespace gemar {
 
-void HomeMasterScript::Load(std::string_view path) { LoadPath(*this, path); }
-void HomeMasterScript::LoadBackground(std::string_view path) { LoadPathInBackground(*this, path); }
+namespace {
 
-void HomeMasterScript::GoHome() { Load("Scenes/GlobalHome/00 - Home 1"); }
-void HomeMasterScript::StoriesHome() { Load("Scenes/GlobalHome/01 - StoriesHome"); }
-void HomeMasterScript::SensationsHomeNav() { Load("Scenes/GlobalHome/02 - SensationsNav"); }
-void HomeMasterScript::GameHome() { Load("Scenes/GlobalHome/03 - GamesHomeNew"); }
-void HomeMasterScript::RequestsHome() { Load("Scenes/GlobalHome/04 - RequestsHome"); }
+// What a handler does: load its scene now or in the background, or open one of the maker's pages.
+enum class How { Now, Background, HomePage, HelpPage };
 
-void HomeMasterScript::MonarchCover() { Load("Scenes/Monarch/00 - MonarchCover"); }
-void HomeMasterScript::MonarchCoverBegin() { LoadBackground("Scenes/Monarch/00 - MonarchCover"); }
-void HomeMasterScript::MonarchPageOne() { LoadBackground("Scenes/Monarch/00 - StartMe"); }
-void HomeMasterScript::VelmarisCover() {
-  Load("Scenes/PartOne/00 - Cover");
-  world().log().Write("Your PRESSED ME");
+struct Handler {
+  std::string_view op;
+  std::string_view scene;  // "" for the web pages
+  How how;
+  std::string_view log = "";  // written after the load asks for the scene
+};
+
+// Every handler, in the order the hubs' sections list them. The operation
+// names are what the hub scenes bind; some keep the spelling the scenes
+// were made with (PongPlayMutli, SensationTarantual...).
+constexpr Handler kHandlers[] = {
+    {"GoHome", "Scenes/GlobalHome/00 - Home 1", How::Now},
+    {"StoriesHome", "Scenes/GlobalHome/01 - StoriesHome", How::Now},
+    {"SensationsHomeNav", "Scenes/GlobalHome/02 - SensationsNav", How::Now},
+    {"GameHome", "Scenes/GlobalHome/03 - GamesHomeNew", How::Now},
+    {"RequestsHome", "Scenes/GlobalHome/04 - RequestsHome", How::Now},
+    {"MonarchCover", "Scenes/Monarch/00 - MonarchCover", How::Now},
+    {"MonarchCoverBegin", "Scenes/Monarch/00 - MonarchCover", How::Background},
+    {"MonarchPageOne", "Scenes/Monarch/00 - StartMe", How::Background},
+    {"VelmarisCover", "Scenes/PartOne/00 - Cover", How::Now, "Your PRESSED ME"},
+    {"VelmarisPartOne", "Scenes/PartOne/01 - Intro", How::Now, "Your PRESSED ME"},
+    {"EarthHome", "Scenes/Earth/HomeEarth", How::Now},
+    {"PongHome", "Scenes/PongGame/HomePong", How::Now},
+    {"PongPlayEasyAR", "Scenes/PongGame/01 - Easy", How::Now},
+    {"PongPlayMutli", "Scenes/PongGame/02 - Double", How::Now},
+    {"HomeCatchButterfliesGame", "Scenes/CatchButterfyGame/HomeCatchButterfly", How::Now},
+    {"PlayCatchButterfliesGame", "Scenes/CatchButterfyGame/CatchButterfly", How::Now},
+    {"WaterHome", "Scenes/Water/HomeWaterElectric", How::Now},
+    {"PlayElectricWater", "Scenes/Water/WaterElectric", How::Now},
+    {"RubAR", "Scenes/Requests/PressGem", How::Now},
+    {"RequestsFlow", "Scenes/Requests/FlowDance", How::Now},
+    {"RubARHome", "Scenes/Requests/01 - PressHome", How::Now},
+    {"RequestsFlowHome", "Scenes/Requests/01 - FlowHome", How::Now},
+    {"OrvaneHome", "", How::HomePage},
+    {"HelpPage", "", How::HelpPage},
+    {"ShopPage", "", How::HomePage},
+    {"SensationMonarchInfo", "Scenes/Sensations/Monarch/00 - InfoMonarch", How::Now},
+    {"SensationMonarchAR", "Scenes/Sensations/Monarch/01 - ARMonarch", How::Now},
+    {"SensationUnicornInfo", "Scenes/Sensations/Unicorn/00 - UnicornInfo", How::Now},
+    {"SensationUnicornAR", "Scenes/Sensations/Unicorn/01 - ARUnicorn", How::Now},
+    {"SensationTarantualInfo", "Scenes/Sensations/Tarantula/00 - InfoTarantula", How::Now},
+    {"SensationTarantualAR", "Scenes/Sensations/Tarantula/01 - ARTarantula", How::Now},
+    {"SensationHoneyBeeInfo", "Scenes/Sensations/HoneyBee/00 - InfoHoneyBee", How::Now},
+    {"SensationHoneyBeeAR", "Scenes/Sensations/HoneyBee/01 -ARHoneyBee", How::Now},
+    {"SensationWolfSpiderInfo", "Scenes/Sensations/WolfSpider/00 - InfoWolfSpider", How::Now},
+    {"SensationWolfSpiderAR", "Scenes/Sensations/WolfSpider/01 - ARWolfSpider", How::Now},
+    {"SensationBlueMorphoInfo", "Scenes/Sensations/MorphoBlue/00 - InfoBlueMorpho", How::Now},
+    {"SensationBlueMorphoAR", "Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", How::Now},
+    // The turtle's information page is the shared Sensations template scene.
+    {"SensationTurtleInfo", "Scenes/Sensations/Template/NewTemplateSenstaions", How::Now},
+    {"SensationTurtleAR", "Scenes/Sensations/Turtle/01 - ARTurtle", How::Now},
+    {"SensationHummingBirdInfo", "Scenes/Sensations/HummingBird/00 - InfoHummingBird", How::Now},
+    {"SensationHummingBirdAR", "Scenes/Sensations/HummingBird/01 - ARHummingBird", How::Now},
+    {"SensationDragonInfo", "Scenes/Sensations/Dragon/00 - InfoDragon", How::Now},
+    {"SensationDragonAR", "Scenes/Sensations/Dragon/01 - ARDragon", How::Now},
+    {"SensationHideShowInfo", "Scenes/Sensations/HideShow/InfoSurprise", How::Now},
+    {"SensationHideShowAR", "Scenes/Sensations/HideShow/HideShow", How::Now},
+    {"SensationWaterHideShowInfo", "Scenes/Sensations/HideShow/InfoWater", How::Now},
+    {"SensationWaterHideShowAR", "Scenes/Sensations/HideShow/WaterHideShow", How::Now},
+    {"SensationFrogInfo", "Scenes/Sensations/RainbowFrog/00 -Info", How::Now},
+    {"SensationFrogAR", "Scenes/Sensations/RainbowFrog/01 - ARFrog", How::Now},
+};
+
+void Run(const HomeMasterScript& self, const Handler& h) {
+  switch (h.how) {
+    case How::Now: LoadPath(self, h.scene); break;
+    case How::Background: LoadPathInBackground(self, h.scene); break;
+    case How::HomePage: OpenHomePage(self); break;
+    case How::HelpPage: OpenHelpPage(self); break;
+  }
+  if (!h.log.empty()) self.world().log().Write(std::string(h.log));
 }
-void HomeMasterScript::VelmarisPartOne() {
-  Load("Scenes/PartOne/01 - Intro");
-  world().log().Write("Your PRESSED ME");
-}
 
-void HomeMasterScript::EarthHome() { Load("Scenes/Earth/HomeEarth"); }
-void HomeMasterScript::PongHome() { Load("Scenes/PongGame/HomePong"); }
-void HomeMasterScript::PongPlayEasyAR() { Load("Scenes/PongGame/01 - Easy"); }
-void HomeMasterScript::PongPlayMutli() { Load("Scenes/PongGame/02 - Double"); }
-void HomeMasterScript::HomeCatchButterfliesGame() { Load("Scenes/CatchButterfyGame/HomeCatchButterfly"); }
-void HomeMasterScript::PlayCatchButterfliesGame() { Load("Scenes/CatchButterfyGame/CatchButterfly"); }
-void HomeMasterScript::WaterHome() { Load("Scenes/Water/HomeWaterElectric"); }
-void HomeMasterScript::PlayElectricWater() { Load("Scenes/Water/WaterElectric"); }
-
-void HomeMasterScript::RubAR() { Load("Scenes/Requests/PressGem"); }
-void HomeMasterScript::RequestsFlow() { Load("Scenes/Requests/FlowDance"); }
-void HomeMasterScript::RubARHome() { Load("Scenes/Requests/01 - PressHome"); }
-void HomeMasterScript::RequestsFlowHome() { Load("Scenes/Requests/01 - FlowHome"); }
-
-void HomeMasterScript::OrvaneHome() { OpenHomePage(*this); }
-void HomeMasterScript::HelpPage() { OpenHelpPage(*this); }
-void HomeMasterScript::ShopPage() { OpenHomePage(*this); }
-
-void HomeMasterScript::SensationMonarchInfo() { Load("Scenes/Sensations/Monarch/00 - InfoMonarch"); }
-void HomeMasterScript::SensationMonarchAR() { Load("Scenes/Sensations/Monarch/01 - ARMonarch"); }
-void HomeMasterScript::SensationUnicornInfo() { Load("Scenes/Sensations/Unicorn/00 - UnicornInfo"); }
-void HomeMasterScript::SensationUnicornAR() { Load("Scenes/Sensations/Unicorn/01 - ARUnicorn"); }
-void HomeMasterScript::SensationTarantualInfo() { Load("Scenes/Sensations/Tarantula/00 - InfoTarantula"); }
-void HomeMasterScript::SensationTarantualAR() { Load("Scenes/Sensations/Tarantula/01 - ARTarantula"); }
-void HomeMasterScript::SensationHoneyBeeInfo() { Load("Scenes/Sensations/HoneyBee/00 - InfoHoneyBee"); }
-void HomeMasterScript::SensationHoneyBeeAR() { Load("Scenes/Sensations/HoneyBee/01 -ARHoneyBee"); }
-void HomeMasterScript::SensationWolfSpiderInfo() { Load("Scenes/Sensations/WolfSpider/00 - InfoWolfSpider"); }
-void HomeMasterScript::SensationWolfSpiderAR() { Load("Scenes/Sensations/WolfSpider/01 - ARWolfSpider"); }
-void HomeMasterScript::SensationBlueMorphoInfo() { Load("Scenes/Sensations/MorphoBlue/00 - InfoBlueMorpho"); }
-void HomeMasterScript::SensationBlueMorphoAR() { Load("Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1"); }
-// The turtle's information page is the shared Sensations template scene.
-void HomeMasterScript::SensationTurtleInfo() { Load("Scenes/Sensations/Template/NewTemplateSenstaions"); }
-void HomeMasterScript::SensationTurtleAR() { Load("Scenes/Sensations/Turtle/01 - ARTurtle"); }
-void HomeMasterScript::SensationHummingBirdInfo() { Load("Scenes/Sensations/HummingBird/00 - InfoHummingBird"); }
-void HomeMasterScript::SensationHummingBirdAR() { Load("Scenes/Sensations/HummingBird/01 - ARHummingBird"); }
-void HomeMasterScript::SensationDragonInfo() { Load("Scenes/Sensations/Dragon/00 - InfoDragon"); }
-void HomeMasterScript::SensationDragonAR() { Load("Scenes/Sensations/Dragon/01 - ARDragon"); }
-void HomeMasterScript::SensationHideShowInfo() { Load("Scenes/Sensations/HideShow/InfoSurprise"); }
-void HomeMasterScript::SensationHideShowAR() { Load("Scenes/Sensations/HideShow/HideShow"); }
-void HomeMasterScript::SensationWaterHideShowInfo() { Load("Scenes/Sensations/HideShow/InfoWater"); }
-void HomeMasterScript::SensationWaterHideShowAR() { Load("Scenes/Sensations/HideShow/WaterHideShow"); }
-void HomeMasterScript::SensationFrogInfo() { Load("Scenes/Sensations/RainbowFrog/00 -Info"); }
-void HomeMasterScript::SensationFrogAR() { Load("Scenes/Sensations/RainbowFrog/01 - ARFrog"); }
+}  // namespace
 
 void HomeMasterScript::Bind(TypeBuilder<HomeMasterScript>& t) {
-  using H = HomeMasterScript;
-  t.Base<Behaviour>()
-      .Op("GoHome", &H::GoHome)
-      .Op("StoriesHome", &H::StoriesHome)
-      .Op("SensationsHomeNav", &H::SensationsHomeNav)
-      .Op("GameHome", &H::GameHome)
-      .Op("RequestsHome", &H::RequestsHome)
-      .Op("MonarchCover", &H::MonarchCover)
-      .Op("MonarchCoverBegin", &H::MonarchCoverBegin)
-      .Op("MonarchPageOne", &H::MonarchPageOne)
-      .Op("VelmarisCover", &H::VelmarisCover)
-      .Op("VelmarisPartOne", &H::VelmarisPartOne)
-      .Op("EarthHome", &H::EarthHome)
-      .Op("PongHome", &H::PongHome)
-      .Op("PongPlayEasyAR", &H::PongPlayEasyAR)
-      .Op("PongPlayMutli", &H::PongPlayMutli)
-      .Op("HomeCatchButterfliesGame", &H::HomeCatchButterfliesGame)
-      .Op("PlayCatchButterfliesGame", &H::PlayCatchButterfliesGame)
-      .Op("WaterHome", &H::WaterHome)
-      .Op("PlayElectricWater", &H::PlayElectricWater)
-      .Op("RubAR", &H::RubAR)
-      .Op("RequestsFlow", &H::RequestsFlow)
-      .Op("RubARHome", &H::RubARHome)
-      .Op("RequestsFlowHome", &H::RequestsFlowHome)
-      .Op("OrvaneHome", &H::OrvaneHome)
-      .Op("HelpPage", &H::HelpPage)
-      .Op("ShopPage", &H::ShopPage)
-      .Op("SensationMonarchInfo", &H::SensationMonarchInfo)
-      .Op("SensationMonarchAR", &H::SensationMonarchAR)
-      .Op("SensationUnicornInfo", &H::SensationUnicornInfo)
-      .Op("SensationUnicornAR", &H::SensationUnicornAR)
-      .Op("SensationTarantualInfo", &H::SensationTarantualInfo)
-      .Op("SensationTarantualAR", &H::SensationTarantualAR)
-      .Op("SensationHoneyBeeInfo", &H::SensationHoneyBeeInfo)
-      .Op("SensationHoneyBeeAR", &H::SensationHoneyBeeAR)
-      .Op("SensationWolfSpiderInfo", &H::SensationWolfSpiderInfo)
-      .Op("SensationWolfSpiderAR", &H::SensationWolfSpiderAR)
-      .Op("SensationBlueMorphoInfo", &H::SensationBlueMorphoInfo)
-      .Op("SensationBlueMorphoAR", &H::SensationBlueMorphoAR)
-      .Op("SensationTurtleInfo", &H::SensationTurtleInfo)
-      .Op("SensationTurtleAR", &H::SensationTurtleAR)
-      .Op("SensationHummingBirdInfo", &H::SensationHummingBirdInfo)
-      .Op("SensationHummingBirdAR", &H::SensationHummingBirdAR)
-      .Op("SensationDragonInfo", &H::SensationDragonInfo)
-      .Op("SensationDragonAR", &H::SensationDragonAR)
-      .Op("SensationHideShowInfo", &H::SensationHideShowInfo)
-      .Op("SensationHideShowAR", &H::SensationHideShowAR)
-      .Op("SensationWaterHideShowInfo", &H::SensationWaterHideShowInfo)
-      .Op("SensationWaterHideShowAR", &H::SensationWaterHideShowAR)
-      .Op("SensationFrogInfo", &H::SensationFrogInfo)
-      .Op("SensationFrogAR", &H::SensationFrogAR);
+  t.Base<Behaviour>();
+  for (const Handler& h : kHandlers) t.Op(std::string(h.op), [&h](HomeMasterScript& self) { Run(self, h); });
 }
 
 }  // namespace gemar

@@ -4,7 +4,7 @@
 #include "games/arcade/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
-#include "platform/run/register.h"
+#include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
 #include "solar/register.h"
@@ -12,10 +12,12 @@
 namespace gemar {
 
 void RegisterAll(TypeRegistry& registry) {
+  // A family's types come after those they derive from: the marker model of
+  // ar/ before the games' spawners that extend it.
   RegisterPlatform(registry);
+  RegisterAr(registry);
   RegisterScoring(registry);
   RegisterShell(registry);
-  RegisterAr(registry);
   RegisterSensations(registry);
   RegisterArcade(registry);
   RegisterPong(registry);

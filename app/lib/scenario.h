@@ -23,6 +23,9 @@ namespace gemar {
 inline constexpr int64_t kMaxStepFrames = 1'000'000;
 // The most frames a whole scenario may add up to, for the same reason.
 inline constexpr int64_t kMaxScenarioFrames = 10'000'000;
+// A wait whose game time stands still this many frames in a row (time scale 0)
+// can never end; it is reported instead of spinning to the frame limit.
+inline constexpr int kStalledFrames = 10'000;
 
 enum class Permission { Granted, Denied, Ask };
 
@@ -51,9 +54,10 @@ struct FramesStep {
 struct WaitStep {
   double seconds = 0;
 };
-// tap (press, then release a frame later), press and release at a point.
+// tap (press, then release a frame later), press and release at a point;
+// move: the pointer goes there without pressing (one frame).
 struct PointerStep {
-  enum Action { Tap, Press, Release } action = Tap;
+  enum Action { Tap, Press, Release, Move } action = Tap;
   Vec2 at{0, 0};
   int pointer = 0;
 };

@@ -18,13 +18,14 @@
 #include "app/draw/frame_drawer.h"
 #include "app/draw/picture.h"
 #include "app/lib/registry.h"
+#include "app/lib/scenario.h"
+#include "app/lib/step_interpreter.h"
 #include "app/player/audio_out.h"
 #include "app/player/camera_drive.h"
 #include "app/player/panel.h"
 #include "app/player/player_keys.h"
 #include "app/player/scene_arg.h"
 #include "app/player/screen_fit.h"
-#include "app/player/script_driver.h"
 #include "app/player/simulated_gem.h"
 #include "app/player/sound_sync.h"
 #include "app/player/trace_tail.h"
@@ -114,14 +115,14 @@ struct Window {
   }
 };
 
-class Session : public ScriptSink {
+class Session : public StepInput {
  public:
   Session(World& world, const PlayOptions& options, CameraDrive* camera)
       : world_(world), options_(options), camera_(camera) {}
 
   // From here on the trace goes to the panel (and to `out` when asked).
   void Listen(std::ostream& out);
-  int Run(Window& window, std::optional<ScriptDriver>& script, bool permissionAnswer, std::ostream& out,
+  int Run(Window& window, StepInterpreter* script, bool permissionAnswer, std::ostream& out,
           std::ostream& err);
 
   // Scripted input, sent down the same path as the user's.
@@ -317,7 +318,9 @@ void Session::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (leftDown_) in.QueueMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)).position, 0);
+      // The pointer follows the mouse pressed or not (hovering is input too).
+      if (ScreenPoint p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); leftDown_ || p.inside)
+        in.QueueMove(p.position, 0);
       if (rightDown_)
         gem_.Turn(static_cast<float>(e.motion.xrel) * kTurnPerPixel, static_cast<float>(e.motion.yrel) * kTurnPerPixel);
       break;
@@ -325,8 +328,9 @@ void Session::Handle(const SDL_Event& e) {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       if (ImGui::GetIO().WantCaptureMouse) break;  // the panel scrolls
       float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-      // The wheel moves the phone; with Ctrl it is the app's scroll wheel.
-      if (SDL_GetModState() & KMOD_CTRL) in.QueueWheel(steps);
+      // The wheel moves the phone; with Ctrl, or in a scene without a marker
+      // (no gem to move), it is the app's scroll wheel.
+      if ((SDL_GetModState() & KMOD_CTRL) || world_.FindObjectsOfType<ImageTarget>(true).empty()) in.QueueWheel(steps);
       else if (!camera_) gem_.Zoom(steps);
       break;
     }
@@ -394,7 +398,7 @@ void Session::Listen(std::ostream& out) {
   });
 }
 
-int Session::Run(Window& window, std::optional<ScriptDriver>& script, bool permissionAnswer, std::ostream& out,
+int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer, std::ostream& out,
                  std::ostream& err) {
   window_ = &window;
   DrawOptions drawOptions;
@@ -408,13 +412,13 @@ int Session::Run(Window& window, std::optional<ScriptDriver>& script, bool permi
   PanelModel panel{world_, gem_, tail_, permissionAnswer, "", camera_};
   if (!audio.ok()) err << audio.error() << " (the app runs without sound)\n";
 
-  bool scripted = script.has_value();
+  bool scripted = script != nullptr;
   int64_t frames = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   double dt = kMinFrameSeconds;
   while (!quit_) {
-    if (scripted) scripted = script->Tick(world_, *this);
+    if (scripted) scripted = script->Tick();
     for (SDL_Event e; SDL_PollEvent(&e);) Handle(e);
     if (quit_) break;
     if (camera_) {
@@ -470,11 +474,10 @@ std::string LogLines(const World& world) {
 }  // namespace
 
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-  std::optional<ScriptDriver> driver;
   std::optional<Scenario> script;
   if (!options.script.empty()) {
     std::vector<std::string> errors;
-    script = LoadPlayerScript(options.script, errors);
+    script = ParseScenario(options.script, errors);
     if (!script) {
       for (auto& e : errors) err << e << '\n';
       return 2;
@@ -547,9 +550,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (!window.Open(error)) {
       err << "gemar play: " << error << '\n';
     } else {
-      if (script) driver.emplace(std::move(*script));
+      std::optional<StepInterpreter> steps;
+      if (script) steps.emplace(world, *script, session);
       try {
-        status = session.Run(window, driver, permissionAnswer, out, err);
+        status = session.Run(window, steps ? &*steps : nullptr, permissionAnswer, out, err);
       } catch (const std::exception& e) {
         err << "gemar play: stopped: " << e.what() << '\n';
         status = 1;

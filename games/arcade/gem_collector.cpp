@@ -3,7 +3,7 @@
 #include <string>
 
 #include "games/arcade/gem_status_cirlec.h"
-#include "games/arcade/score.h"
+#include "games/scoring/score.h"
 #include "games/arcade/ski_object.h"
 #include "games/scoring/score_manager.h"
 #include "games/scoring/timer.h"

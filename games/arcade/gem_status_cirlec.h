@@ -12,6 +12,7 @@ namespace gemar {
 
 class Image;
 
+// The type name keeps the spelling the ski run scene uses.
 class GemStatusCirlec : public Behaviour {
  public:
   std::string current;

@@ -4,19 +4,15 @@
 #include "games/arcade/gem_object.h"
 #include "games/arcade/gem_status_cirlec.h"
 #include "games/arcade/lane_steering.h"
-#include "games/arcade/score.h"
 #include "games/arcade/shake_object.h"
 #include "games/arcade/ski_object.h"
 #include "games/arcade/ski_object_spawner.h"
-#include "games/arcade/spawn_manager.h"
 #include "platform/reflect/bind.h"
 
 namespace gemar {
 
 void RegisterArcade(TypeRegistry& registry) {
   // Referenced types first: the field codecs name them in their messages.
-  registry.Add<SpawnManager>("SpawnManager");
-  registry.Add<Score>("Score");
   registry.Add<SkiObject>("SkiObject");
   registry.Add<SkiObjectSpawner>("SkiObjectSpawner");
   registry.Add<GemStatusCirlec>("GemStatusCirlec");

@@ -22,7 +22,7 @@ class SkiObject : public Behaviour {
   Vec3 startPosition{0, 0, 0};
   Vec3 targetPosition{0, 0, 0};
   float travelTime = 0;
-  bool catched = false;
+  bool catched = false;  // the scenes and dumps know the field by this spelling
   TagColor color = TagColor::Blue;
   bool colored = false;
   bool freePath = false;

@@ -25,7 +25,7 @@ class BallFairy : public Behaviour {
   Handle<GameObject> negativeEffectTemplate;
   Vec3 direction{0, 0, 0};
   Handle<ScoreManager> scoreManager;
-  bool catched = false;
+  bool catched = false;  // the scenes and dumps know the field by this spelling
   Handle<Timer> timer;
 
   void Start() override;

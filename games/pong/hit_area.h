@@ -2,7 +2,7 @@
 // arcade `Score` counter and can leave an effect where the ball was.
 #pragma once
 
-#include "games/arcade/score.h"
+#include "games/scoring/score.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/missing_refs.h"

@@ -11,6 +11,7 @@ void NegativeBallTrigger::OnTriggerEnter(Collider&) {
 }
 
 void NegativeBallTrigger::CreateBall() {
+  // The game's own log line, word for word: scenarios look for it.
   world().log().Write("create negative ball!!!!!!!!!!!!!!!");
   if (negativeBall) return;
   PongGameManager* m = gameManager.get();

@@ -21,7 +21,7 @@ void PlaneFillScreen::Fill(Transform& plane, const Camera& camera) {
   // plane about its normal for a camera that is turned sideways.)
   static const Quat kFaceBack(math::Up(), -math::Forward());
   plane.SetRotation(eye.rotation() * kFaceBack);
-  float h = 2 * d * std::tan(camera.fieldOfView * 0.017453292f * 0.5f) / kPlaneSize;
+  float h = 2 * d * std::tan(glm::radians(camera.fieldOfView) * 0.5f) / kPlaneSize;
   plane.localScale = {camera.aspect() * h, 1, h};
 }
 

@@ -54,6 +54,7 @@ void PongObject::InverseDirection() {
     world().log().Format("({:.2f}, {:.2f}, {:.2f})", direction.x, direction.y, direction.z);
   }
   if (!body) return;
+  // Two equal pushes, as the game was tuned: the ball leaves at twice `speed`.
   body->AddForce(direction * speed, ForceMode::Impulse);
   body->AddForce(direction * speed, ForceMode::Impulse);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-#include "platform/render/camera.h"
+#include "platform/core/ray.h"
 
 namespace gemar {
 

@@ -3,6 +3,7 @@
 // OnMouseUp and, released over the same collider, OnMouseUpAsButton.
 #include "platform/input/input.h"
 #include "platform/physics/physics_state.h"
+#include "platform/render/camera.h"
 
 namespace gemar {
 

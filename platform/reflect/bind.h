@@ -91,21 +91,15 @@ class TypeBuilder {
   template <class R, class... A>
   TypeBuilder& Op(std::string name, R (T::*fn)(A...)) {
     static_assert(sizeof...(A) <= 1, "operations take zero or one argument");
-    OpInfo op;
-    op.name = name;
-    if constexpr (sizeof...(A) == 1) op.arg = ArgKindOf<A...>();
-    op.call = [fn, name](Component& c, const Value& v) {
-      T& self = static_cast<T&>(c);
-      if constexpr (std::is_same_v<R, Routine>) {
-        if constexpr (sizeof...(A) == 0) self.StartCoroutine((self.*fn)(), name);
-        else self.StartCoroutine((self.*fn)(ArgAs<A...>(v)), name);
-      } else {
-        if constexpr (sizeof...(A) == 0) (self.*fn)();
-        else (self.*fn)(ArgAs<A...>(v));
-      }
-    };
-    info_.ops.push_back(std::move(op));
-    return *this;
+    return AddOp<A...>(std::move(name), [fn](T& self, auto&&... a) { return (self.*fn)(a...); });
+  }
+  // An operation that is a callable on the component rather than a member:
+  //   t.Op("GoHome", [](T& self) { ... });            // no argument
+  //   t.Op<int>("SelectLevel", [](T& self, int n) { ... });
+  template <class... A, class F>
+    requires(sizeof...(A) <= 1 && std::is_invocable_v<F, T&, A...>)
+  TypeBuilder& Op(std::string name, F fn) {
+    return AddOp<A...>(std::move(name), std::move(fn));
   }
 
   // Runs this type's per-frame steps before (negative) or after (positive) the
@@ -140,6 +134,24 @@ class TypeBuilder {
     return *this;
   }
 
+  // Binds `fn(self, argument...)` under `name`; a routine it returns is started under that name.
+  template <class... A, class F>
+  TypeBuilder& AddOp(std::string name, F fn) {
+    OpInfo op;
+    op.name = name;
+    if constexpr (sizeof...(A) == 1) op.arg = ArgKindOf<A...>();
+    op.call = [fn = std::move(fn), name](Component& c, const Value& v) {
+      T& self = static_cast<T&>(c);
+      if constexpr (std::is_same_v<std::invoke_result_t<F, T&, A...>, Routine>) {
+        self.StartCoroutine(fn(self, ArgAs<A>(v)...), name);
+      } else {
+        fn(self, ArgAs<A>(v)...);
+      }
+    };
+    info_.ops.push_back(std::move(op));
+    return *this;
+  }
+
   TypeInfo& info_;
   TypeRegistry& registry_;
 };
@@ -147,26 +159,19 @@ class TypeBuilder {
 // Whether T overrides a step of Component: `&T::Update` names Component's own
 // function unless T or a base between them declares one. A step that is not
 // public cannot be looked at from here and counts as overridden.
-template <class T>
-constexpr bool OwnsFixedUpdate() {
-  if constexpr (requires { &T::FixedUpdate; }) return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-  else return true;
-}
-template <class T>
-constexpr bool OwnsUpdate() {
-  if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-  else return true;
-}
-template <class T>
-constexpr bool OwnsLateUpdate() {
-  if constexpr (requires { &T::LateUpdate; }) return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-  else return true;
-}
-template <class T>
-constexpr bool OwnsOnGUI() {
-  if constexpr (requires { &T::OnGUI; }) return !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
-  else return true;
-}
+#define GEMAR_OWNS_STEP(Step)                                                            \
+  template <class T>                                                                     \
+  constexpr bool Owns##Step() {                                                          \
+    if constexpr (requires { &T::Step; })                                                \
+      return !std::is_same_v<decltype(&T::Step), void (Component::*)()>;                 \
+    else                                                                                 \
+      return true;                                                                       \
+  }
+GEMAR_OWNS_STEP(FixedUpdate)
+GEMAR_OWNS_STEP(Update)
+GEMAR_OWNS_STEP(LateUpdate)
+GEMAR_OWNS_STEP(OnGUI)
+#undef GEMAR_OWNS_STEP
 
 template <class T>
 TypeInfo& TypeRegistry::Add(std::string name) {

@@ -4,17 +4,12 @@
 #pragma once
 
 #include "platform/core/math.h"
+#include "platform/core/ray.h"
 #include "platform/scene/component.h"
 
 namespace gemar {
 
 class World;
-
-struct Ray {
-  Vec3 origin{0, 0, 0};
-  Vec3 direction{0, 0, 1};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Camera : public Component {
  public:

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "platform/ui/canvas.h"
+#include "platform/render/text_anchor.h"
+#include "platform/scene/component.h"
 
 namespace gemar {
 

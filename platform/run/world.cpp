@@ -386,7 +386,7 @@ void World::SetPaused(bool paused) {
 void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
                          std::vector<std::unique_ptr<GameObject>> templates) {
   // OnDestroy of the old scene may create objects; they go with it too.
-  for (int round = 0; round < 100 && !Roots().empty(); ++round)
+  for (int round = 0; round < kMaxDestroyRounds && !Roots().empty(); ++round)
     for (GameObject* root : Roots()) DestroyTree(*root);
   for (auto& t : templates_) DestroyTree(*t);
   destroyQueue_.clear();

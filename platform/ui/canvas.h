@@ -8,6 +8,7 @@
 
 #include "platform/core/math.h"
 #include "platform/reflect/codec.h"
+#include "platform/render/text_anchor.h"
 #include "platform/scene/component.h"
 
 namespace gemar {
@@ -42,17 +43,6 @@ class Image : public Graphic {
  public:
   std::string sprite;  // texture path under assets/, "" for a plain panel
   static void Bind(TypeBuilder<Image>& t);
-};
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-template <>
-struct EnumNames<TextAnchor> {
-  static constexpr std::pair<TextAnchor, const char*> names[] = {
-      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
-      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
-      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
-      {TextAnchor::LowerRight, "LowerRight"}};
 };
 
 class Text : public Graphic {

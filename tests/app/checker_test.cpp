@@ -7,7 +7,7 @@
 
 #include "app/lib/checker.h"
 #include "platform/reflect/bind.h"
-#include "platform/run/register.h"
+#include "platform/register.h"
 #include "tests/app/scenario_files.h"
 
 namespace gemar::testing {

@@ -8,7 +8,7 @@
 
 #include "games/arcade/gem_collector.h"
 #include "games/arcade/gem_status_cirlec.h"
-#include "games/arcade/score.h"
+#include "games/scoring/score.h"
 #include "games/scoring/timer.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/canvas.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The player's smoke run: the start-up errors (no display, an unknown scene, a
-# script with steps a window cannot play, no OpenGL 3.3) exit 2 with a message; then, under
+# malformed script, no OpenGL 3.3) exit 2 with a message; then, under
 # Xvfb, a few hundred frames of scripted input must reach the app (its trace
-# shows the torch and the scenes clicked to) and the player exits cleanly; and
-# the gem seen in the tracker's fixture video is reported tracked.
+# shows the torch and the scenes clicked to) and the player exits cleanly; a
+# script's failed step is printed as `gemar run` words it; and the gem seen in
+# the tracker's fixture video is reported tracked.
 # Exit 77 (skipped) when xvfb-run is missing.
 set -u
 gemar="$1"
@@ -21,8 +22,8 @@ expect_start_error "no display" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODR
 expect_start_error "is not a scene of the build list" "$gemar" play "No Such Scene"
 bad=$(mktemp --suffix=.yaml)
 trap 'rm -f "$bad"' EXIT
-printf 'steps:\n  - expect: {scene: "00 - Home 1"}\n' >"$bad"
-expect_start_error "$bad:2: expect: the player plays input steps only" "$gemar" play --script "$bad"
+printf 'steps:\n  - tap: nowhere\n' >"$bad"
+expect_start_error "$bad:2: tap:" "$gemar" play --script "$bad"
 expect_start_error "no such video file" "$gemar" play --video tests/fixtures/tracker/no-such-video.avi
 expect_start_error "no camera at index 99" "$gemar" play --camera 99
 expect_start_error "excludes" "$gemar" play --camera 0 --video tests/fixtures/tracker/tour.avi
@@ -57,6 +58,13 @@ for want in 'scene index=10 path="Scenes/Sensations/Monarch/01 - ARMonarch"' \
   grep -qF -- "$want" <<<"$out" || fail "the trace lacks: $want
 $out"
 done
+# A step that fails in the window fails as it does headless, with the same words.
+printf 'steps:\n  - frames: 2\n  - expect: {scene: "Elsewhere"}\n' >"$bad"
+out=$("${xrun[@]}" "$gemar" play --frames 5 --script "$bad" 2>&1)
+rc=$?
+[ "$rc" -eq 1 ] || fail "the run with a failing expect exited $rc: $out"
+grep -qF -- "$bad:3: scene \"Elsewhere\": scene \"00 - Home 1\"" <<<"$out" || fail "the failed expect was not printed:
+$out"
 # The monarch's scene with the gem in the fixture video: the tracker's reports
 # reach the marker (the trace says what it saw), the gem's keys steer nothing.
 printf 'steps:\n  - frames: 2\n  - key: Alpha1\n  - frames: 2\n' >"$bad"
@@ -70,4 +78,4 @@ $out"
 grep -qE '^player frames=8 scene="01 - ARMonarch" gem=tracked panel=shown ImageTarget=tracked$' <<<"$out" ||
   fail "the marker was not tracked at the end (the gem's key 1, no pose, must not reach the tracker):
 $out"
-echo "player smoke run: 2 passed, 0 failed"
+echo "player smoke run: 3 passed, 0 failed"

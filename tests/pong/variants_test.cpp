@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "games/arcade/score.h"
+#include "games/scoring/score.h"
 #include "games/pong/ball_fairy.h"
 #include "games/pong/hit_area.h"
 #include "games/pong/plane_fill_screen.h"

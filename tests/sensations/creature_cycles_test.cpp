@@ -347,8 +347,8 @@ TEST(UnicornLove, KeepsTheScenesCaptionAndWritesItsLines) {
   EXPECT_EQ(std::vector<std::string>{"YOU FOUND ME AND I AM HERE"}, r.w.Logs());
   r.btn.label->text = "PRESS";
   for (int i = 0; i < 4; ++i) r.btn.button->Press();  // Stand, Horn, Fly, Stand
-  love->Horn();
-  love->Stand();
+  love->gameObject().SendMessage("Horn");
+  love->gameObject().SendMessage("Stand");
   const std::string kick = "I am kicking you a lot!!!!!!";
   EXPECT_EQ((std::vector<std::string>{"YOU FOUND ME AND I AM HERE", "CLICK ME", kick, "CLICK ME", "CLICK ME", "CLICK ME",
                                       kick, kick}),
@@ -407,7 +407,7 @@ TEST(MissingReferences, AreLoggedOnceAndPressesDoWhatTheyCan) {
                                       "AnimateCobra on \"Creature\": btn is not set, so no press reaches this behaviour"}),
             r.w.Logs());
   cobra->TaskOnClick();
-  cobra->Attack();
+  cobra->gameObject().SendMessage("Attack");
   EXPECT_EQ(2u, r.w.Logs().size());
   EXPECT_EQ("", cobra->btnText);
   // With a button but no model the caption still advances.

@@ -1,4 +1,4 @@
-#include "platform/run/register.h"
+#include "platform/register.h"
 
 #include "platform/anim/animator.h"
 #include "platform/ar/image_target.h"

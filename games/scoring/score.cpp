@@ -1,8 +1,8 @@
-#include "games/arcade/score.h"
+#include "games/scoring/score.h"
 
 #include <fmt/format.h>
 
-#include "games/arcade/spawn_manager.h"
+#include "games/scoring/spawn_manager.h"
 #include "platform/reflect/bind.h"
 
 namespace gemar {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "games/arcade/score.h"
-#include "games/arcade/spawn_manager.h"
+#include "games/scoring/score.h"
+#include "games/scoring/spawn_manager.h"
 #include "platform/ui/canvas.h"
 #include "tests/arcade/arcade_world.h"
 

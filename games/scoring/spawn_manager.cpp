@@ -1,4 +1,4 @@
-#include "games/arcade/spawn_manager.h"
+#include "games/scoring/spawn_manager.h"
 
 #include "platform/core/random.h"
 #include "platform/reflect/bind.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "games/arcade/spawn_manager.h"
+#include "games/scoring/spawn_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/screen.h"
