@@ -41,8 +41,18 @@ void RotateAround::LateUpdate() {
   Quat turn = Yaw(revolution_ - revolutionAtCapture_);
   transform().SetPosition(centre->transform().position() + turn * offset_);
   // A spinning body's orientation is written by its ObjectRotation, which adds this turn.
-  auto* spin = gameObject().GetComponent<ObjectRotation>();
+  ObjectRotation* spin = Spin();
   if (!spin || !spin->isActiveAndEnabled()) transform().SetRotation(turn * baseRotation_);
+}
+
+// Looked up once: a per-frame search of the object's components would cost
+// more than the motion itself.
+ObjectRotation* RotateAround::Spin() {
+  if (!spinLooked_) {
+    spin_ = gameObject().GetComponent<ObjectRotation>();
+    spinLooked_ = true;
+  }
+  return spin_.get();
 }
 
 void RotateAround::Bind(TypeBuilder<RotateAround>& t) {
@@ -66,13 +76,13 @@ void RotateAround::Bind(TypeBuilder<RotateAround>& t) {
 
 void ObjectRotation::Start() {
   baseRotation_ = transform().rotation();
-  auto* around = gameObject().GetComponent<RotateAround>();
-  revolutionAtBase_ = around ? around->revolution() : 0;
+  around_ = gameObject().GetComponent<RotateAround>();
+  revolutionAtBase_ = around_ ? around_->revolution() : 0;
 }
 
 void ObjectRotation::LateUpdate() {
   spin_ += static_cast<double>(world().time().deltaTime) * planetSpeedRotation * OrbitSpeedFactor(*this, missing_);
-  auto* around = gameObject().GetComponent<RotateAround>();
+  RotateAround* around = around_.get();
   double revolution = around ? around->revolution() - revolutionAtBase_ : 0;
   // The spin is about the body's own up axis: applied on the body's side of its base orientation.
   Quat spun = baseRotation_ * math::AngleAxis(static_cast<float>(-std::fmod(spin_, 360.0)), math::Up());

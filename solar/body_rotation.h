@@ -15,6 +15,8 @@
 
 namespace gemar {
 
+class ObjectRotation;
+
 class RotateAround : public Behaviour {
  public:
   Handle<GameObject> centerMass;
@@ -38,8 +40,11 @@ class RotateAround : public Behaviour {
 
  private:
   void Capture();
+  ObjectRotation* Spin();
   double revolution_ = 0;
   double revolutionAtCapture_ = 0;  // where the circle below starts
+  Handle<ObjectRotation> spin_;     // the body's own spin, found when it starts
+  bool spinLooked_ = false;
   Vec3 offset_{0, 0, 0};            // from the centre, when captured
   Quat baseRotation_{1, 0, 0, 0};
   MissingRefs missing_;
@@ -60,6 +65,7 @@ class ObjectRotation : public Behaviour {
   double spin_ = 0;
   Quat baseRotation_{1, 0, 0, 0};
   double revolutionAtBase_ = 0;
+  Handle<RotateAround> around_;  // the body's revolution, found when it starts
   MissingRefs missing_;
 };
 

@@ -37,14 +37,31 @@ void FollowOrbit::StartTravel() {
   StartCoroutine(MoveOnOrbit(), ConstantValues::FollowOrbitRoutine);
 }
 
+Vec3 FollowOrbit::Along(Vec3 goal) const {
+  glm::dvec3 from(legStart_), to(goal);
+  double length = glm::length(to - from);
+  if (travelled_ >= length) return goal;
+  return Vec3(from + (to - from) * (travelled_ / length));
+}
+
 Routine FollowOrbit::MoveOnOrbit() {
+  legStart_ = written_ = transform().position();
+  travelled_ = 0;
   while (orbitSpeed != 0) {
     Vec3 goal = target();
-    if (math::Approximately(transform().position(), goal)) {
+    Vec3 at = transform().position();
+    if (at != written_) {  // moved by something else (the close-up's revolution): a new leg from here
+      legStart_ = written_ = at;
+      travelled_ = 0;
+    }
+    if (math::Approximately(at, goal)) {
       earthOffset += 4;
+      legStart_ = at;
+      travelled_ = 0;
     } else {
-      float step = world().time().deltaTime * orbitSpeed * OrbitSpeedFactor(*this, missing_);
-      transform().SetPosition(math::MoveTowards(transform().position(), goal, step));
+      travelled_ += static_cast<double>(world().time().deltaTime) * orbitSpeed * OrbitSpeedFactor(*this, missing_);
+      written_ = Along(goal);
+      transform().SetPosition(written_);
     }
     if (earthOffset >= numberOfpositions) earthOffset = 1;
     co_await NextFrame{};

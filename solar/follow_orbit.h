@@ -3,6 +3,9 @@
 // at orbitSpeed × the global speed factor units per second, lands exactly on
 // each point and rests there one frame, then starts the lap again. The timed
 // routine runs under the name "MoveOnOrbit" so the views can stop and restart it.
+// Each leg is placed from its start point and the distance covered so far (in
+// double), not stepped from the last position, so rounding never walks the
+// body off its line however long it travels.
 #pragma once
 
 #include <vector>
@@ -33,7 +36,12 @@ class FollowOrbit : public Behaviour {
   static void Bind(TypeBuilder<FollowOrbit>& t);
 
  private:
+  // The point between the leg's start and `goal` after `travelled` units.
+  Vec3 Along(Vec3 goal) const;
   MissingRefs missing_;
+  Vec3 legStart_{0, 0, 0};
+  double travelled_ = 0;
+  Vec3 written_{0, 0, 0};  // where the routine last put the body: anything else moved it
 };
 
 }  // namespace gemar

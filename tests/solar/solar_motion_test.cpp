@@ -236,7 +236,7 @@ TEST_F(SolarMotion, ASimulatedYearStaysOnTheClosedForms) {
     worstLine = std::max<double>(worstLine, glm::length(p - (from + chord * std::clamp(t, 0.0f, 1.0f))));
     if (p == goal) from = goal;
   }
-  EXPECT_LT(worstLine, 1e-6 * kRadius * 10) << "within float rounding of the line";
+  EXPECT_LT(worstLine, 1e-6 * kRadius) << "on its line";
   double seconds = 21916.0 / 60;
   EXPECT_NEAR(spin->spin(), seconds * 6, 1e-6 * seconds * 6);
   EXPECT_NEAR(around->revolution(), seconds * 1, 1e-6 * seconds);
