@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string_view>
 
 #include "app/lib/checker.h"
 #include "app/lib/registry.h"
@@ -12,6 +13,7 @@
 #include "app/lib/runner.h"
 #include "app/player/player.h"
 #include "platform/ar/camera/track_session.h"
+#include "platform/core/suggest.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
 
@@ -31,11 +33,37 @@ int ListScenes(const std::string& scenesDir) {
   return 0;
 }
 
+// "unknown command", "unknown option": the parse error with the nearest known name.
+int UnknownArguments(const CLI::App& app, const std::vector<std::string>& extras) {
+  const CLI::App* at = &app;
+  for (const CLI::App* sub : app.get_subcommands()) at = sub;
+  std::string who = at == &app ? "gemar" : "gemar " + at->get_name();
+  for (const std::string& word : extras) {
+    if (word.starts_with("-")) {
+      std::vector<std::string> known;
+      for (const CLI::Option* o : at->get_options())
+        for (const std::string& name : o->get_lnames()) known.push_back("--" + name);
+      std::cerr << who << ": unknown option \"" << word << "\"" << gemar::DidYouMean(word, known) << "\n";
+    } else if (at == &app) {
+      std::vector<std::string> known;
+      for (const CLI::App* sub : app.get_subcommands({})) known.push_back(sub->get_name());
+      std::cerr << "gemar: unknown command \"" << word << "\"" << gemar::DidYouMean(word, known) << "\n";
+      break;  // what follows it belongs to no command
+    } else {
+      std::cerr << who << ": unexpected argument \"" << word << "\"\n";
+    }
+  }
+  std::cerr << "Run with --help for more information.\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"gemar: the AR companion app of a toy gem (headless front ends)", "gemar"};
   app.require_subcommand(0, 1);
+  app.set_version_flag("--version", std::string("gemar ") + GEMAR_VERSION);
+  app.allow_extras();
 
   std::string scenario;
   gemar::RunOptions runOptions;
@@ -43,11 +71,13 @@ int main(int argc, char** argv) {
                                         "expect held, 1 when one failed, 2 for a malformed scenario");
   run->add_option("scenario", scenario, "The scenario file (SCENARIO.yaml)")->required();
   run->add_flag("--jsonl", runOptions.jsonl, "Print the trace as JSON lines");
+  run->add_option("--seed", runOptions.seed, "Use this seed instead of the scenario header's");
 
   gemar::PlayOptions playOptions;
   auto* play = app.add_subcommand("play", "Open the desktop player at SCENE (build index, path or name; default 0); "
                                           "exit 2 when it cannot start");
-  play->add_option("scene", playOptions.scene, "The start scene: a build index, a scene path or a name");
+  play->add_option("scene", playOptions.scene,
+                   "The start scene: a build index, a scene path or a name, or a scene file (FILE.yaml), listed or not");
   play->add_option("--script", playOptions.script, "Play the input steps of a scenario file as if typed and clicked");
   play->add_option("--frames", playOptions.frames, "Close after this many frames (0: when the window closes)")
       ->check(CLI::NonNegativeNumber);
@@ -64,17 +94,29 @@ int main(int argc, char** argv) {
   std::string shotSize;
   auto* shot = app.add_subcommand("shot", "Play a scenario up to a moment and write that frame as a PNG, drawn "
                                           "offscreen (no display needed); exit 2 when no picture could be made");
-  shot->add_option("scenario", shotOptions.scenario, "The scenario file (SCENARIO.yaml)")->required();
-  shot->add_option("--at", shotOptions.at, "The moment, in seconds of game time")->required();
-  shot->add_option("--out", shotOptions.out, "The PNG file to write")->required();
+  auto* shotScenario = shot->add_option("scenario", shotOptions.scenario, "The scenario file (SCENARIO.yaml)");
+  auto* shotScene = shot->add_option("--scene", shotOptions.scene,
+                                     "Draw a scene from its start instead (build index, path or name)")
+                        ->excludes(shotScenario);
+  shot->add_flag("--tracked", shotOptions.tracked, "With --scene: put the gem in view after 2 frames")->needs(shotScene);
+  shot->add_option("--at", shotOptions.moments,
+                   "The moment, in seconds of game time; several --at write one picture each (see --out)")
+      ->required();
+  shot->add_option("--out", shotOptions.out,
+                   "The PNG file to write; with several --at, \"{at}\" in it is the moment, else -MOMENT is added "
+                   "before .png")
+      ->required();
   shot->add_option("--size", shotSize, "The picture's size WIDTHxHEIGHT (default: the scenario's screen)");
 
-  std::string checkScenes = "scenes";
-  std::string checkAssets = "assets";
-  auto* check = app.add_subcommand("check", "Load every scene of the build list and report every problem; exit 0 "
-                                            "only when clean");
-  check->add_option("--scenes", checkScenes, "The scenes folder with its build.yaml")->capture_default_str();
-  check->add_option("--assets", checkAssets, "The assets folder")->capture_default_str();
+  gemar::CheckOptions checkOptions;
+  auto* check = app.add_subcommand("check", "Load every scene (the build list and every file under the scenes "
+                                            "folder, or the FILEs given) and report every problem; exit 0 only "
+                                            "when clean");
+  check->add_option("files", checkOptions.files, "Scene files to check instead of the whole scenes folder");
+  check->add_option("--scenes", checkOptions.scenesDir, "The scenes folder with its build.yaml")->capture_default_str();
+  check->add_option("--assets", checkOptions.assetsDir, "The assets folder")->capture_default_str();
+  check->add_flag("--json", checkOptions.json,
+                  "One JSON object per problem (file, line, object, field, message) instead of text lines");
 
   std::string listScenes = "scenes";
   auto* scenes = app.add_subcommand("scenes", "Print the build list: index, a tab, the scene path");
@@ -106,10 +148,18 @@ int main(int argc, char** argv) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  std::vector<std::string> extras = app.remaining();
+  for (const CLI::App* sub : app.get_subcommands())
+    for (const std::string& word : sub->remaining()) extras.push_back(word);
+  if (!extras.empty()) return UnknownArguments(app, extras);
 
   if (*run) return gemar::RunScenarioFile(scenario, runOptions, std::cout, std::cerr);
   if (*play) return gemar::Play(playOptions, std::cout, std::cerr);
   if (*shot) {
+    if (shotOptions.scenario.empty() == shotOptions.scene.empty()) {
+      std::cerr << "gemar shot: give a scenario file or --scene SCENE (one of them)\n";
+      return 2;
+    }
     std::string error;
     if (!shotSize.empty() && !gemar::ParseShotSize(shotSize, shotOptions.width, shotOptions.height, error)) {
       std::cerr << "gemar shot: " << error << "\n";
@@ -117,7 +167,7 @@ int main(int argc, char** argv) {
     }
     return gemar::ShotCommand(shotOptions, std::cerr);
   }
-  if (*check) return gemar::CheckScenes(checkScenes, checkAssets, std::cout);
+  if (*check) return gemar::CheckCommand(checkOptions, std::cout);
   if (*scenes) return ListScenes(listScenes);
   if (*track) {
     if (!makeMarker.empty()) return gemar::MakeMarkerFiles(makeMarker, "docs/gem-marker-print.png", std::cout, std::cerr);

@@ -195,8 +195,11 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   auto draw = [&](const MeshItem& item) {
     s.Set("model", item.model);
     s.Set("normalMatrix", glm::transpose(glm::inverse(item.model)));
-    s.Set("color", item.material->color);
-    s.Set("emission", item.material->emission);
+    // A "_TintColor" (the glow shaders' tint) colours the whole surface.
+    auto tint = item.material->colors.find("_TintColor");
+    Color by = tint == item.material->colors.end() ? Color(1) : tint->second;
+    s.Set("color", item.material->color * by);
+    s.Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
     s.Set("texTransform", TexTransform(*item.material));
     s.Set("unlit", item.unlit ? 1 : 0);
     s.Set("night", item.nightTexture ? 1 : 0);

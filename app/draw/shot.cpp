@@ -1,12 +1,17 @@
 #include "app/draw/shot.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <sstream>
 
 #include "app/draw/frame_drawer.h"
 #include "app/draw/offscreen.h"
 #include "app/lib/runner.h"
+#include "app/lib/scenario.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -14,6 +19,23 @@ namespace gemar {
 namespace {
 
 constexpr int kMaxSide = 8192;
+
+// A scene drawn without a scenario: started as `start:` takes it, the gem put
+// in view (where the README's pictures hold it) a moment in when `tracked`.
+Scenario SceneScenario(const std::string& scene, bool tracked) {
+  Scenario s;
+  s.file = "--scene " + scene;
+  bool digits = !scene.empty() && std::all_of(scene.begin(), scene.end(), [](char c) { return c >= '0' && c <= '9'; });
+  s.header.startByIndex = digits;
+  if (digits) s.header.startIndex = std::atoi(scene.c_str());
+  else s.header.startName = scene;
+  if (tracked) {
+    s.steps.push_back({0, FramesStep{2}});
+    MarkerReport gem{"", TrackingStatus::Tracked, true, {0, -0.06f, 0.3f}, {-50, 0, 0}};
+    s.steps.push_back({0, MarkerStep{gem}});
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -72,15 +94,18 @@ std::optional<Picture> TakeShot(const ShotOptions& o, int& status, std::string& 
     int h = o.height > 0 ? o.height : world.options().screenHeight;
     picture = DrawOffscreen(world, w, h, o.samples, o.assetsDir, error, &warnings);
   };
-  int runStatus = RunScenarioFile(o.scenario, run, trace, messages);
+  int runStatus = o.scene.empty() ? RunScenarioFile(o.scenario, run, trace, messages)
+                                  : RunScenario(SceneScenario(o.scene, o.tracked), run, trace, messages);
   if (!picture) {
     if (error.empty()) {
       // The failed expectations say why the run ended early (a start scene that did not load).
       std::istringstream lines(trace.str());
+      // When the start scene did not load, the log says why (as `gemar run` prints it).
       for (std::string line; std::getline(lines, line);)
-        if (line.find(" expect ") != std::string::npos) error += line + "\n";
+        if (line.find(" expect ") != std::string::npos || line.find(" log ") != std::string::npos) error += line + "\n";
       error += messages.str();
-      if (error.empty()) error = o.scenario + ": the scenario stopped before " + std::to_string(o.at) + " s";
+      if (error.empty())
+        error = (o.scene.empty() ? o.scenario : o.scene) + ": the run stopped before " + fmt::format("{}", o.at) + " s";
       while (!error.empty() && error.back() == '\n') error.pop_back();
     }
     return std::nullopt;
@@ -88,24 +113,41 @@ std::optional<Picture> TakeShot(const ShotOptions& o, int& status, std::string& 
   // A failed expectation on the way is worth knowing, but the picture stands.
   status = runStatus == 0 ? 0 : 1;
   error = warnings.empty() ? "" : "warning: " + warnings + "\n";
-  if (runStatus != 0) error += messages.str();
+  error += messages.str();  // failed expectations, and a note when the steps ended before the moment
   return picture;
 }
 
+std::string ShotFileFor(const std::string& out, double at) {
+  std::string moment = fmt::format("{}", at);
+  if (size_t mark = out.find("{at}"); mark != std::string::npos) return out.substr(0, mark) + moment + out.substr(mark + 4);
+  size_t dot = out.rfind('.');
+  size_t slash = out.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return out + "-" + moment;
+  return out.substr(0, dot) + "-" + moment + out.substr(dot);
+}
+
 int ShotCommand(const ShotOptions& options, std::ostream& err) {
-  int status = 2;
-  std::string error;
-  std::optional<Picture> picture = TakeShot(options, status, error);
-  if (!picture) {
-    err << "gemar shot: " << error << "\n";
-    return 2;
+  std::vector<double> moments = options.moments.empty() ? std::vector<double>{options.at} : options.moments;
+  int worst = 0;
+  for (double at : moments) {
+    ShotOptions one = options;
+    one.at = at;
+    if (moments.size() > 1) one.out = ShotFileFor(options.out, at);
+    int status = 2;
+    std::string error;
+    std::optional<Picture> picture = TakeShot(one, status, error);
+    if (!picture) {
+      err << "gemar shot: " << error << "\n";
+      return 2;
+    }
+    if (!error.empty()) err << error;
+    if (!WritePng(one.out, *picture, error)) {
+      err << "gemar shot: " << error << "\n";
+      return 2;
+    }
+    worst = std::max(worst, status);
   }
-  if (!error.empty()) err << error;
-  if (!WritePng(options.out, *picture, error)) {
-    err << "gemar shot: " << error << "\n";
-    return 2;
-  }
-  return status;
+  return worst;
 }
 
 }  // namespace gemar

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/draw/picture.h"
 
@@ -16,8 +17,15 @@ namespace gemar {
 
 struct ShotOptions {
   std::string scenario;
+  // Instead of a scenario: a scene (build index, path or name) shown from its
+  // start, with the gem in view from 2 frames on when `tracked`.
+  std::string scene;
+  bool tracked = false;
   double at = 0;        // seconds of game time
   std::string out;      // the PNG to write
+  // For ShotCommand: several moments, one picture each, named by ShotFileFor;
+  // empty = the one moment `at`, written to `out`.
+  std::vector<double> moments;
   int width = 0;        // the picture's size; 0 = the scenario's screen size
   int height = 0;
   int samples = 4;      // multisampling of the offscreen framebuffer
@@ -40,7 +48,12 @@ std::optional<Picture> DrawOffscreen(World& world, int width, int height, int sa
 // holds warnings and failed expectations, if any.
 std::optional<Picture> TakeShot(const ShotOptions& options, int& status, std::string& error);
 
-// The whole command: takes the shot and writes it, messages on `err`.
+// Where the picture of moment `at` goes when several are asked for: "{at}" in
+// `out` is replaced by the moment, else "-<at>" comes before the extension
+// (shot.png at 1.5 → shot-1.5.png).
+std::string ShotFileFor(const std::string& out, double at);
+
+// The whole command: takes each shot and writes it, messages on `err`.
 int ShotCommand(const ShotOptions& options, std::ostream& err);
 
 }  // namespace gemar

@@ -2,12 +2,14 @@
 
 #include "ar/register.h"
 #include "games/arcade/register.h"
+#include "games/butterflies/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
 #include "solar/register.h"
+#include "story/register.h"
 
 namespace gemar {
 
@@ -21,6 +23,8 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterSensations(registry);
   RegisterArcade(registry);
   RegisterPong(registry);
+  RegisterStory(registry);
+  RegisterButterflies(registry);
   RegisterSolar(registry);
 }
 

@@ -94,7 +94,7 @@ int StartIndex(const Scenario& s, const SceneManager& scenes, std::ostream& err)
 int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err) {
   const ScenarioHeader& h = scenario.header;
   World world(AppRegistry(), OptionsFor(h));
-  Random::InitState(h.seed);
+  Random::InitState(options.seed.value_or(h.seed));
   world.device().SetPermissionGranted(h.permission == Permission::Granted);
   world.device().SetPermissionAnswer(h.permission != Permission::Denied);
   for (auto& [name, on] : h.tracker) world.cameraDevice().SetCapability(name, on);
@@ -112,6 +112,9 @@ int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, 
   try {
     if (run.Start(start)) {
       run.PlaySteps();
+      if (options.stopAt)
+        err << fmt::format("note: {}: the steps end at {:.3f} s; frames go on without input to {} s\n", scenario.file,
+                           world.time().time, *options.stopAt);
       if (options.stopAt && !run.RunOnToStop())
         err << fmt::format("{}: the run never reached {} s: game time stopped at {:.3f} s (time scale {})\n",
                            scenario.file, *options.stopAt, world.time().time, world.time().timeScale);
@@ -137,11 +140,15 @@ int RunScenarioFile(const std::string& file, const RunOptions& options, std::ost
     for (auto& e : errors) err << e << "\n";
     return 2;
   }
+  return RunScenario(*scenario, options, out, err);
+}
+
+int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err) {
   try {
-    return Run(*scenario, options, out, err);
+    return Run(scenario, options, out, err);
   } catch (const std::exception& e) {
     // Nothing a scenario says should get here; if it does, say so rather than die.
-    err << file << ": the run stopped: " << e.what() << "\n";
+    err << scenario.file << ": the run stopped: " << e.what() << "\n";
     return 1;
   }
 }

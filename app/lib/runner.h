@@ -3,6 +3,7 @@
 // Exit status: 0 when every expectation held, 1 when one failed, 2 when malformed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -12,8 +13,12 @@ namespace gemar {
 
 class World;
 
+struct Scenario;
+
 struct RunOptions {
   bool jsonl = false;
+  // Replaces the header's seed (`gemar run --seed N`).
+  std::optional<uint32_t> seed;
   // When set, receives the game time at which the run ended (benchmarks).
   double* simulatedSeconds = nullptr;
   // When set, the run stops in the first frame at which game time reaches this
@@ -26,5 +31,7 @@ struct RunOptions {
 };
 
 int RunScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out, std::ostream& err);
+// The same for a scenario made in code (`gemar shot --scene`).
+int RunScenario(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace gemar

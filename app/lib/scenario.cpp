@@ -10,6 +10,9 @@
 #include <initializer_list>
 #include <set>
 
+#include "platform/core/suggest.h"
+#include "platform/scene/yaml_text.h"
+
 namespace gemar {
 
 namespace {
@@ -105,7 +108,8 @@ bool Parser::Keys(const YAML::Node& map, const std::string& what, std::initializ
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
       std::string list;
       for (auto& a : allowed) list += (list.empty() ? "" : ", ") + a;
-      Error(kv.first, fmt::format("{}: unknown key \"{}\" (expected {})", what, key, list));
+      Error(kv.first, fmt::format("{}: unknown key \"{}\"{} (expected {})", what, key,
+                                  DidYouMean(key, std::vector<std::string>(allowed)), list));
       ok = false;
     } else if (!seen.insert(key).second) {
       Error(kv.first, fmt::format("{}: \"{}\" is given twice", what, key));
@@ -573,7 +577,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
     auto kv = *item.begin();
     std::string key = kv.first.IsScalar() ? kv.first.Scalar() : "";
     if (!kSteps.count(key)) {
-      Error(kv.first, "unknown step \"" + key + "\"");
+      Error(kv.first, "unknown step \"" + key + "\"" + DidYouMean(key, {kSteps.begin(), kSteps.end()}));
       continue;
     }
     auto action = StepOf(key, kv.second, out.header);
@@ -598,7 +602,7 @@ std::optional<Scenario> ParseDocument(const std::function<YAML::Node()>& load, c
   } catch (const YAML::BadFile&) {
     errors.push_back(file + ": cannot read the scenario file");
   } catch (const YAML::Exception& e) {
-    errors.push_back(fmt::format("{}:{}: {}", file, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg));
+    errors.push_back(YamlErrorText(file, e));
   }
   if (errors.size() != before) return std::nullopt;
   return s;

@@ -10,6 +10,7 @@
 #include "app/lib/scene_query.h"
 #include "platform/ar/camera/camera_feed.h"
 #include "platform/ar/camera/frame_source.h"
+#include "platform/ar/image_target.h"
 #include "platform/device/device.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
@@ -230,7 +231,17 @@ void StepInterpreter::Do(int, const KeyStep& s) {
   Then([key](StepInput& in) { in.Key(key, false); });
 }
 
-void StepInterpreter::Do(int, const MarkerStep& s) {
+// Why `target` (a marker step's or a video's) names no image target, or "" when it does.
+std::string StepInterpreter::NoImageTarget(const std::string& target) {
+  if (target.empty()) return "";
+  GameObject* obj = world_.Find(target, true);
+  if (!obj) return "no object at " + Quoted(target);
+  return obj->GetComponent<ImageTarget>() ? "" : Quoted(target) + " has no ImageTarget";
+}
+
+void StepInterpreter::Do(int line, const MarkerStep& s) {
+  if (std::string why = NoImageTarget(s.report.target); !why.empty())
+    return Fail(line, "marker: target " + Quoted(s.report.target), why);
   Then([r = s.report](StepInput& in) { in.Marker(r); });
 }
 
@@ -401,6 +412,7 @@ struct VideoRun {
 
 void StepInterpreter::Do(int line, const VideoStep& s) {
   std::string expected = "video: " + Quoted(s.file);
+  if (std::string why = NoImageTarget(s.target); !why.empty()) return Fail(line, expected, why);
   MarkerModel marker;
   TrackerSettings settings;
   std::optional<CameraIntrinsics> calibration;

@@ -88,6 +88,7 @@ class StepInterpreter {
   void Do(int line, const PauseStep& s);
   void Do(int line, const VideoStep& s);
 
+  std::string NoImageTarget(const std::string& target);
   void ExpectField(int line, const ExpectStep& s);
   void ExpectTrace(int line, const ExpectStep& s);
 

@@ -508,7 +508,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   int start = 0;
-  if (!options.scene.empty()) {
+  std::string startFile;  // a scene file given as SCENE, listed or not
+  std::error_code ec;
+  if (options.scene.ends_with(".yaml") && std::filesystem::is_regular_file(options.scene, ec)) {
+    startFile = options.scene;
+  } else if (!options.scene.empty()) {
     start = ResolveStartScene(world.scenes(), options.scene, error);
   } else if (script) {
     const ScenarioHeader& h = script->header;
@@ -532,9 +536,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   }
   Session session(world, options, camera.get());
   session.Listen(out);
-  if (!world.scenes().LoadNow(start)) {
+  if (!(startFile.empty() ? world.scenes().LoadNow(start) : world.scenes().LoadFileNow(startFile))) {
     world.trace().SetSink(nullptr);
-    err << fmt::format("gemar play: the scene \"{}\" did not load:\n{}", world.scenes().buildList()[static_cast<size_t>(start)],
+    err << fmt::format("gemar play: the scene \"{}\" did not load:\n{}",
+                       startFile.empty() ? world.scenes().buildList()[static_cast<size_t>(start)] : startFile,
                        LogLines(world));
     return 2;
   }

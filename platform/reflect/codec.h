@@ -89,6 +89,17 @@ struct VecCodec : PlainCodec<glm::vec<N, float>> {
 template <> struct Codec<Vec2> : VecCodec<2> {};
 template <> struct Codec<Vec3> : VecCodec<3> {};
 template <> struct Codec<Vec4> : VecCodec<4> {};
+// Rotations as scenes write them: Euler degrees [x, y, z].
+template <>
+struct Codec<Quat> : PlainCodec<Quat> {
+  static bool Read(const YAML::Node& n, Quat& q, LoadContext& c) {
+    Vec3 degrees;
+    if (!Codec<Vec3>::Read(n, degrees, c)) return false;
+    q = math::Euler(degrees);
+    return true;
+  }
+  static YAML::Node Write(const Quat& q) { return Codec<Vec3>::Write(math::ToEuler(q)); }
+};
 
 template <class T>
 struct Codec<std::vector<T>> {

@@ -119,3 +119,28 @@ std::string ValueText(const Value& v) {
 }
 
 }  // namespace gemar
+
+namespace gemar {
+
+std::vector<std::string> TypeInfo::SettableFieldNames() const {
+  std::vector<std::string> names;
+  for (const FieldInfo* f : AllFields())
+    if (!f->readOnly) names.push_back(f->name);
+  return names;
+}
+
+std::vector<std::string> TypeInfo::OpNames() const {
+  std::vector<std::string> names;
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OpInfo& op : t->ops) names.push_back(op.name);
+  return names;
+}
+
+std::vector<std::string> TypeRegistry::AddableNames() const {
+  std::vector<std::string> names;
+  for (const auto& t : types_)
+    if (t->create) names.push_back(t->name);
+  return names;
+}
+
+}  // namespace gemar

@@ -82,6 +82,9 @@ class TypeInfo {
   bool IsA(const TypeInfo& other) const;
   // Base fields first, in binding order.
   std::vector<const FieldInfo*> AllFields() const;
+  // Names of the fields a scene can set, and of every operation (own and base), for suggestions.
+  std::vector<std::string> SettableFieldNames() const;
+  std::vector<std::string> OpNames() const;
   void RunChecks(const Component& c, CheckContext& ctx) const;
 };
 
@@ -99,6 +102,8 @@ class TypeRegistry {
   template <class T>
   const TypeInfo& Of() const { return *Of(typeid(T)); }
   std::vector<const TypeInfo*> All() const;
+  // Names of the types a scene can add to an object, for suggestions.
+  std::vector<std::string> AddableNames() const;
 
  private:
   TypeInfo& Insert(std::string name, std::type_index cpp);

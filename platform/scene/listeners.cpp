@@ -1,5 +1,6 @@
 #include "platform/scene/listeners.h"
 
+#include "platform/core/suggest.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/handle_codec.h"
 
@@ -65,7 +66,8 @@ bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx,
     }
     const TypeInfo* type = nullptr;
     if (!typeName.empty() && !(type = RegistryOf(ctx.world()).Find(typeName))) {
-      ctx.Error(item["type"], "unknown component type \"" + typeName + "\"");
+      ctx.Error(item["type"], "unknown component type \"" + typeName + "\"" +
+                                  DidYouMean(typeName, RegistryOf(ctx.world()).AddableNames()));
       ok = false;
       continue;
     }
@@ -93,7 +95,11 @@ bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx,
         bind(i, *c, *op, std::move(arg), !argNode && op->arg != ArgKind::None && Accepts(op->arg, handsOn));
         return;
       }
-      ctx.Error(item["call"], "no component of \"" + target + "\" has the operation \"" + call + "\"");
+      std::vector<std::string> ops;
+      for (auto& c : obj->components())
+        if (!type || c->type().IsA(*type))
+          for (std::string& name : c->type().OpNames()) ops.push_back(std::move(name));
+      ctx.Error(item["call"], "no component of \"" + target + "\" has the operation \"" + call + "\"" + DidYouMean(call, ops));
     });
   }
   return ok;

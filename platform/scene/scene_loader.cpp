@@ -4,6 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/core/suggest.h"
+#include "platform/scene/yaml_text.h"
+
 #include "platform/reflect/codec.h"
 #include "platform/run/world.h"
 
@@ -12,6 +15,7 @@ namespace gemar {
 namespace {
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active", "position", "rotation",
                                            "scale", "components", "children", "template", "set"};
+std::vector<std::string> ObjectKeys() { return {kObjectKeys.begin(), kObjectKeys.end()}; }
 }
 
 SceneLoader::SceneLoader(World& world, std::string file, std::string shownAs, std::string assetsDir)
@@ -37,6 +41,12 @@ void SceneLoader::RunDeferred(std::vector<Deferred>& list) {
     fn();
   }
   scope_ = saved;
+}
+
+void SceneLoader::RepeatedKeys(const YAML::Node& map) {
+  ForEachRepeatedKey(map, [&](const YAML::Node& key, int firstLine) {
+    Error(key, fmt::format("\"{}\" is given twice (first on line {})", key.Scalar(), firstLine));
+  });
 }
 
 GameObject* SceneLoader::FindObject(const std::string& path) {
@@ -83,7 +93,7 @@ GameObject* SceneLoader::FindTemplate(const std::string& name) {
   try {
     return BuildTemplate(name, YAML::LoadFile(prefab), prefab);
   } catch (const YAML::Exception& e) {
-    errors_.push_back(fmt::format("{}:{}: {}", prefab, e.mark.line + 1, e.msg));
+    errors_.push_back(YamlErrorText(prefab, e));
     return nullptr;
   }
 }
@@ -120,7 +130,7 @@ bool SceneLoader::Load(LoadedScene& out) {
     errors_.push_back(scope_.file + ": cannot read the scene file");
     return false;
   } catch (const YAML::Exception& e) {
-    errors_.push_back(fmt::format("{}:{}: {}", scope_.file, e.mark.line + 1, e.msg));
+    errors_.push_back(YamlErrorText(scope_.file, e));
     return false;
   }
   std::vector<std::unique_ptr<GameObject>> objects;
@@ -196,9 +206,10 @@ GameObject* SceneLoader::BuildObject(const YAML::Node& n, Transform* parent,
   if (parent) obj->transform().SetParent(parent, false);
   Scope saved = scope_;
   scope_.object = obj->Path();
+  RepeatedKeys(n);
   for (auto kv : n) {
     std::string key = kv.first.as<std::string>("");
-    if (!kObjectKeys.count(key)) Error(kv.first, "unknown key \"" + key + "\"");
+    if (!kObjectKeys.count(key)) Error(kv.first, "unknown key \"" + key + "\"" + DidYouMean(key, ObjectKeys()));
     else if (key == "set") Error(kv.first, "\"set\" belongs to a template instance");
     else if (key != "components" && key != "children") ReadPlacement(*obj, key, kv.second);
   }
@@ -236,9 +247,10 @@ GameObject* SceneLoader::BuildInstance(const YAML::Node& n, Transform* parent,
   GameObject* obj = world_.CloneInto(*tpl, parent, store);
   Scope saved = scope_;
   scope_.object = obj->Path();
+  RepeatedKeys(n);
   for (auto kv : n) {
     std::string key = kv.first.as<std::string>("");
-    if (!kObjectKeys.count(key)) Error(kv.first, "unknown key \"" + key + "\"");
+    if (!kObjectKeys.count(key)) Error(kv.first, "unknown key \"" + key + "\"" + DidYouMean(key, ObjectKeys()));
     else if (key == "name") {
       ReadPlacement(*obj, key, kv.second);
       scope_.object = obj->Path();
@@ -257,13 +269,16 @@ void SceneLoader::ReadComponent(GameObject& obj, const YAML::Node& n, bool mayOv
   }
   std::string typeName = n["type"].Scalar();
   const TypeInfo* type = world_.registry().Find(typeName);
-  if (!type) return Error(n["type"], "unknown component type \"" + typeName + "\"");
+  if (!type)
+    return Error(n["type"], "unknown component type \"" + typeName + "\"" +
+                                DidYouMean(typeName, world_.registry().AddableNames()));
   if (!type->create) return Error(n["type"], "\"" + typeName + "\" cannot be added to an object");
   Component* c = nullptr;
   if (mayOverride)
     for (auto& existing : obj.components())
       if (&existing->type() == type) c = existing.get();
   if (!c) c = obj.AddComponent(*type);
+  RepeatedKeys(n);
   for (auto kv : n) {
     std::string field = kv.first.as<std::string>("");
     if (field != "type") ReadField(*c, field, kv.second);
@@ -274,7 +289,7 @@ void SceneLoader::ReadField(Component& c, const std::string& field, const YAML::
   Scope saved = scope_;
   scope_.field = c.type().name + "." + field;
   const FieldInfo* f = c.type().FindField(field);
-  if (!f) Error(value, "unknown field");
+  if (!f) Error(value, "unknown field" + DidYouMean(field, c.type().SettableFieldNames()));
   else if (f->readOnly) Error(value, "working state, not a field a scene can set");
   else f->read(c, value, *this);
   scope_ = saved;

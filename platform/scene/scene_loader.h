@@ -53,6 +53,8 @@ class SceneLoader : public LoadContext {
   };
 
   GameObject* BuildObject(const YAML::Node& n, Transform* parent, std::vector<std::unique_ptr<GameObject>>& store);
+  // An error for each key of an object or component map given twice.
+  void RepeatedKeys(const YAML::Node& map);
   GameObject* BuildInstance(const YAML::Node& n, Transform* parent, std::vector<std::unique_ptr<GameObject>>& store);
   // Components, `set` overrides (instances only) and children of an object entry.
   void ReadContents(GameObject& obj, const YAML::Node& n, bool mayOverride,

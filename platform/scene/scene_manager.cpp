@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <filesystem>
+
 #include "platform/ar/tracker.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_loader.h"
@@ -85,7 +87,26 @@ bool SceneManager::LoadNow(int buildIndex) {
     return false;
   }
   const std::string& path = buildList_[static_cast<size_t>(buildIndex)];
-  std::string file = FileOf(path);
+  return Load(path, FileOf(path), buildIndex);
+}
+
+std::string SceneManager::PathOfFile(const std::string& file) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path full = fs::weakly_canonical(fs::absolute(file, ec), ec);
+  fs::path scenes = fs::weakly_canonical(fs::absolute(world_.options().scenesDir, ec), ec);
+  fs::path rel = full.lexically_relative(scenes);
+  bool inside = !rel.empty() && *rel.begin() != "..";
+  fs::path stem = (inside ? rel : fs::path(file)).replace_extension();
+  return (inside ? "Scenes/" : "") + stem.generic_string();
+}
+
+bool SceneManager::LoadFileNow(const std::string& file) {
+  std::string path = PathOfFile(file);
+  return Load(path, file, IndexOf(path));
+}
+
+bool SceneManager::Load(const std::string& path, const std::string& file, int buildIndex) {
   SceneLoader loader(world_, file, file, world_.options().assetsDir);
   LoadedScene scene;
   if (!loader.Load(scene)) {

@@ -45,6 +45,12 @@ class SceneManager {
 
   // Loads a scene right now (start-up, tests, the checker); false when it had problems.
   bool LoadNow(int buildIndex);
+  // Loads a scene file right now, listed or not (the player's FILE.yaml, reloads):
+  // its path is the file's place under the scenes folder ("Scenes/..."), its
+  // build index that path's, or -1 when the list does not name it.
+  bool LoadFileNow(const std::string& file);
+  // The scene path a scene file stands for (see LoadFileNow).
+  std::string PathOfFile(const std::string& file) const;
   // Frame phase 1.
   void CompletePendingLoads();
 
@@ -54,6 +60,7 @@ class SceneManager {
     int framesLeft;
   };
   void Request(int index, int frames);
+  bool Load(const std::string& path, const std::string& file, int buildIndex);
 
   World& world_;
   std::vector<std::string> buildList_;

@@ -6,7 +6,9 @@
 namespace gemar {
 
 void Canvas::Bind(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
-void RectTransform::Bind(TypeBuilder<RectTransform>& t) { t.Field("rect", &RectTransform::rect); }
+void RectTransform::Bind(TypeBuilder<RectTransform>& t) {
+  t.Field("rect", &RectTransform::rect).Field("pivot", &RectTransform::pivot);
+}
 void Graphic::Bind(TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
@@ -21,13 +23,34 @@ Canvas* CanvasOf(const GameObject& obj) {
   return nullptr;
 }
 
-Vec4 CanvasRectOf(const GameObject& obj) {
-  if (obj.GetComponent<Canvas>() || !obj.transform().parent()) return {0, 0, Canvas::kWidth, Canvas::kHeight};
-  Vec4 parent = CanvasRectOf(obj.transform().parent()->gameObject());
+namespace {
+
+struct Placed {
+  Vec4 rect;
+  Vec2 scale;  // the scale of the ancestors, which children placed inside inherit
+};
+
+Placed Place(const GameObject& obj) {
+  if (obj.GetComponent<Canvas>() || !obj.transform().parent()) return {{0, 0, Canvas::kWidth, Canvas::kHeight}, {1, 1}};
+  Placed parent = Place(obj.transform().parent()->gameObject());
   auto* rt = obj.GetComponent<RectTransform>();
-  if (!rt) return parent;
-  return {parent.x + rt->rect.x, parent.y + rt->rect.y, rt->rect.z, rt->rect.w};
+  Vec4 r = parent.rect;
+  Vec2 pivot{0.5f, 0.5f};
+  if (rt) {
+    r = {parent.rect.x + rt->rect.x * parent.scale.x, parent.rect.y + rt->rect.y * parent.scale.y,
+         rt->rect.z * parent.scale.x, rt->rect.w * parent.scale.y};
+    pivot = rt->pivot;
+  }
+  Vec2 own{obj.transform().localScale.x, obj.transform().localScale.y};
+  if (own == Vec2(1, 1)) return {r, parent.scale};
+  Vec2 at{r.x + pivot.x * r.z, r.y + pivot.y * r.w};
+  Vec2 size{r.z * own.x, r.w * own.y};
+  return {{at.x - pivot.x * size.x, at.y - pivot.y * size.y, size.x, size.y}, parent.scale * own};
 }
+
+}  // namespace
+
+Vec4 CanvasRectOf(const GameObject& obj) { return Place(obj).rect; }
 
 void Button::Press() {
   if (interactable && isActiveAndEnabled()) onClick.Invoke();

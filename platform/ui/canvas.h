@@ -23,10 +23,15 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   Vec4 rect{0, 0, 100, 100};  // x, y, width, height in canvas units, relative to the parent
+  // The point the object's local scale scales the rectangle about, as fractions
+  // of its width and height from the bottom-left corner (the centre by default).
+  Vec2 pivot{0.5f, 0.5f};
   static void Bind(TypeBuilder<RectTransform>& t);
 };
 
-// The rectangle of an object under a canvas, in canvas units (x, y, w, h).
+// The rectangle of an object under a canvas, in canvas units (x, y, w, h), as
+// drawn and hit-tested: an object's local scale (x, y) scales its rectangle
+// about its pivot, and its children with it.
 Vec4 CanvasRectOf(const GameObject& obj);
 // The canvas an object belongs to (itself or its nearest ancestor), or nullptr.
 Canvas* CanvasOf(const GameObject& obj);

@@ -109,7 +109,7 @@ TEST(ControllerLoad, SceneWithABrokenControllerFailsToLoadAndCheckListsIt) {
   EXPECT_EQ(1, CheckScenes(AnimFixture(), AnimFixture() + "/assets", out, ProbeRegistry()));
   EXPECT_EQ(AnimFixture() + "/Anim/BrokenController.yaml:5: object \"Bee\": Animator.controller: controller "
                             "controllers/broken.yaml:8: transition to unknown state \"fly\"\n"
-                            "2 scenes checked, 1 problems\n",
+                            "2 scenes checked, 1 problem\n",
             out.str());
 
   TestWorld t{ProbeRegistry(), AnimOptions()};

@@ -28,7 +28,7 @@ TEST(Checker, BrokenFolderListsEveryProblemWithFileAndLine) {
   const std::string expected[] = {
       dir + "BadYaml.yaml:5: end of sequence flow not found",
       dir + "UnknownComponent.yaml:5: object \"Ghost\": unknown component type \"Teleporter\"",
-      dir + "UnknownField.yaml:9: object \"Canvas/Title\": Text.colour: unknown field",
+      dir + "UnknownField.yaml:9: object \"Canvas/Title\": Text.colour: unknown field (did you mean \"color\"?)",
       dir + "WrongType.yaml:9: object \"Canvas/Title\": Text.fontSize: expected a whole number, found \"big\"",
       dir + "BadRef.yaml:12: object \"Canvas/Go\": Button.onClick: no object at \"Nowhere/Sparks\"",
       dir + "BadTemplate.yaml:6: no template named \"Dragon\"",
@@ -47,7 +47,7 @@ TEST(Checker, MissingBuildListIsAProblem) {
   std::ostringstream out;
   EXPECT_EQ(CheckScenes("/nowhere/scenes", Assets(), out), 1);
   EXPECT_NE(out.str().find("/nowhere/scenes/build.yaml: cannot read the build list"), std::string::npos);
-  EXPECT_NE(out.str().find("0 scenes checked, 1 problems"), std::string::npos);
+  EXPECT_NE(out.str().find("0 scenes checked, 1 problem\n"), std::string::npos);
 }
 
 // A component with a required reference, a scene it names and a next control.

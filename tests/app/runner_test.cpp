@@ -287,9 +287,23 @@ TEST(Runner, MarkerReportMovesTheMarkerRelativeToTheCamera) {
       "  - expect: {object: ImageTarget, field: rotation, equals: [0, 180, 0], within: 0.001}\n"
       "  - marker: {status: no_pose}\n"
       "  - expect: {object: ImageTarget, field: position, equals: [0, 0, 0.4]}\n"
-      "  - marker: {target: Elsewhere, status: tracked, position: [1, 1, 1]}\n"
       "  - expect: {object: ImageTarget, field: position, equals: [0, 0, 0.4]}\n");
   EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// A report for an object that is not an image target reaches no marker: the step fails and says why.
+TEST(Runner, AMarkerStepWhoseTargetIsNoImageTargetFails) {
+  RunResult r = PlaySteps(
+      "  - marker: {target: ImageTarget, status: tracked, position: [0, 0, 0.4]}\n"
+      "  - marker: {target: Elsewhere, status: tracked, position: [1, 1, 1]}\n"
+      "  - marker: {target: Canvas, status: tracked, position: [1, 1, 1]}\n"
+      "  - expect: {object: ImageTarget, field: position, equals: [0, 0, 0.4]}\n");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("expect failed=\"marker: target \\\"Elsewhere\\\"\" found=\"no object at \\\"Elsewhere\\\"\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("found=\"\\\"Canvas\\\" has no ImageTarget\""), std::string::npos) << r.out;
+  EXPECT_EQ(2, CountOf(r.out, " expect "));
 }
 
 TEST(Runner, StartsAtAnIndexPathOrName) {

@@ -79,7 +79,7 @@ TEST(StepInterpreter, StepsBecomeTheInputOfTheirFrames) {
   - key: {name: Escape, down: true}
   - wheel: 3
   - pinch: {center: [500, 500], from: 100, to: 300, frames: 1}
-  - marker: {target: "ImageTarget", status: tracked}
+  - marker: {status: tracked}
   - pause: true
 )"),
                            t);
@@ -88,7 +88,7 @@ TEST(StepInterpreter, StepsBecomeTheInputOfTheirFrames) {
       "down0 0,0", "move0 50,0", "move0 100,0", "up0 100,0",
       "G down", "G up", "Escape down", "wheel 3",
       "down0 450,500; down1 550,500", "move0 350,500; move1 650,500", "up0 350,500; up1 650,500",
-      "marker ImageTarget 3", "pause"};
+      "marker  3", "pause"};
   EXPECT_EQ(expected, rec.frames);
   EXPECT_TRUE(problems.empty());
 }

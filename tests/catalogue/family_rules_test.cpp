@@ -35,6 +35,9 @@ bool MayInclude(const std::string& family, const std::string& header) {
   if (to == family || to == "platform") return true;
   if (family == "platform") return false;
   if (header == "ar/marker_event_handler.h") return true;  // the marker model every family may extend
+  // The catch game's butterflies are the story's flock, reached through its public operations and fields.
+  if (family == "games/butterflies" && (header == "story/global_flock.h" || header == "story/monarch_flock.h"))
+    return true;
   bool sharesScoring = family.rfind("games/", 0) == 0 || family == "shell";
   return sharesScoring && to == "games/scoring";
 }
@@ -76,7 +79,8 @@ TEST(FamilyRules, TheRuleItself) {
       {"platform", "platform/core/math.h", true},      {"platform", "ar/marker_event_handler.h", false},
       {"platform", "games/scoring/score.h", false},    {"sensations", "ar/marker_event_handler.h", true},
       {"sensations", "ar/delayed_tracking_lost.h", false}, {"games/pong", "games/scoring/score.h", true},
-      {"games/pong", "games/arcade/ski_object.h", false}, {"shell", "games/scoring/score_manager.h", true},
+      {"games/pong", "games/arcade/ski_object.h", false}, {"games/butterflies", "story/monarch_flock.h", true},
+      {"games/butterflies", "story/monarch_manager.h", false}, {"games/pong", "story/monarch_flock.h", false}, {"shell", "games/scoring/score_manager.h", true},
       {"sensations", "games/scoring/score.h", false},  {"games/pong", "shell/scene_nav.h", false},
       {"ar", "ar/register.h", true},
   };
