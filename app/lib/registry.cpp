@@ -5,6 +5,7 @@
 #include "games/butterflies/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
+#include "games/stack/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
@@ -25,6 +26,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterPong(registry);
   RegisterStory(registry);
   RegisterButterflies(registry);
+  RegisterStack(registry);
   RegisterSolar(registry);
 }
 

@@ -228,6 +228,10 @@ void Parser::Header(const YAML::Node& doc, ScenarioHeader& h) {
       }
     }
   }
+  if (YAML::Node n = doc["save_folder"]) {
+    if (Text(n, "save_folder", h.saveFolder) && h.saveFolder.empty())
+      Error(n, "save_folder: expected fresh or a folder");
+  }
   if (YAML::Node n = doc["scenes"]) {
     h.scenesLine = Line(n);
     std::string dir;
@@ -555,7 +559,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
     Error(doc, "expected a map with the header keys and steps:");
     return;
   }
-  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "steps"});
+  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "save_folder", "steps"});
   Header(doc, out.header);
   YAML::Node steps = doc["steps"];
   if (!steps || steps.IsNull()) return;
@@ -622,6 +626,16 @@ std::optional<Scenario> ParseScenario(const std::string& file, std::vector<std::
 std::optional<Scenario> ParseScenarioText(const std::string& text, const std::string& file,
                                           std::vector<std::string>& errors) {
   return ParseDocument([&] { return YAML::Load(text); }, file, errors);
+}
+
+std::string SaveFolderOf(const std::string& setting, const ScenarioHeader& h, std::optional<ScratchFolder>& fresh,
+                         bool& made) {
+  made = true;
+  if (!setting.empty()) return setting;
+  if (h.saveFolder != "fresh") return h.saveFolder;
+  fresh.emplace();
+  made = !fresh->path.empty();
+  return fresh->path.string();
 }
 
 }  // namespace gemar

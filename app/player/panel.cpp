@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/player/camera_drive.h"
+#include "app/camera/camera_module.h"
 #include "app/player/simulated_gem.h"
 #include "app/player/trace_tail.h"
 #include "ar/marker_event_handler.h"
@@ -50,7 +50,7 @@ void MarkerStatuses(PanelModel& m) {
 }
 
 // A real source drives the tracker: what it sees, and nothing to steer by hand.
-void SeenGem(PanelModel& m, const CameraDrive& camera) {
+void SeenGem(PanelModel& m, const CameraView& camera) {
   ImGui::TextWrapped("The gem is seen through %s: the gem's keys and the mouse orbit are off.", camera.name().c_str());
   std::string status = StatusName(camera.status());
   if (!camera.why().empty()) status += " (" + camera.why() + ")";

@@ -9,7 +9,7 @@
 namespace gemar {
 
 class World;
-class CameraDrive;
+class CameraView;
 class SimulatedGem;
 class TraceTail;
 
@@ -21,7 +21,7 @@ struct PanelModel {
   const TraceTail& trace;
   bool& permissionAnswer;  // what the next camera-permission request answers
   std::string sound;       // one line on the sound output
-  const CameraDrive* camera = nullptr;  // the gem seen through a camera or a video; null: simulated
+  const CameraView* camera = nullptr;  // the gem seen through a camera or a video; null: simulated
 };
 
 // Draws the panel over the window's left `kPanelWidth` pixels, full height.

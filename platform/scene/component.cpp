@@ -9,7 +9,6 @@ namespace gemar {
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy() && !destroyed_; }
 
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;

@@ -31,7 +31,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   // Turns the component on or off; runs OnEnable / OnDisable when its object is active.
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
 

@@ -3,6 +3,7 @@
 // its children with no bookkeeping.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -64,7 +65,12 @@ class Transform {
   // circle round the point and turns with it.
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
 
+  // Counts every change of any transform's parent, in every world: what caches a
+  // walk up the hierarchy (a collider's body) compares to know it still holds.
+  static uint64_t ParentChanges() { return parentChanges_; }
+
  private:
+  inline static uint64_t parentChanges_ = 0;
   friend class GameObject;
   friend class World;
   void Detach();
