@@ -12,6 +12,7 @@
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
+#include "solar/register.h"
 #include "story/register.h"
 
 namespace gemar {
@@ -32,6 +33,7 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterStack(registry);
   RegisterPaint(registry);
   RegisterWater(registry);
+  RegisterSolar(registry);
 }
 
 const TypeRegistry& AppRegistry() {

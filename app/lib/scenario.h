@@ -58,9 +58,10 @@ struct FramesStep {
 struct WaitStep {
   double seconds = 0;
 };
-// tap (press, then release a frame later), press and release at a point.
+// tap (press, then release a frame later), press and release at a point;
+// move: the pointer goes there without pressing (one frame).
 struct PointerStep {
-  enum Action { Tap, Press, Release } action = Tap;
+  enum Action { Tap, Press, Release, Move } action = Tap;
   Vec2 at{0, 0};
   int pointer = 0;
 };

@@ -180,6 +180,10 @@ void StepInterpreter::Do(int line, const WaitStep& s) {
 }
 
 void StepInterpreter::Do(int, const PointerStep& s) {
+  if (s.action == PointerStep::Move) {
+    Then([s](StepInput& in) { in.Pointer(StepInput::Move, s.at, s.pointer); });
+    return;
+  }
   if (s.action == PointerStep::Release) {
     Then([s](StepInput& in) { in.Pointer(StepInput::Up, s.at, s.pointer); });
     return;

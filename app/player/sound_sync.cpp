@@ -61,7 +61,7 @@ VoiceParams SoundSync::ParamsOf(const AudioSource& s, World& world, float volume
   p.loop = s.loop;
   // Sounds of the screen's interface are not in the scene's space: heard as they are.
   if (s.gameObject().GetComponentInParent<Canvas>()) return p;
-  if (Camera* cam = Camera::main(world))
+  if (Camera* cam = Camera::drawing(world))
     p.gain = DistanceGain(glm::length(s.transform().position() - cam->transform().position()));
   return p;
 }

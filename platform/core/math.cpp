@@ -75,6 +75,21 @@ double RoundHalfToEven(double x) {
 
 Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
+Quat Lerp(Quat a, Quat b, float t) {
+  t = Clamp01(t);
+  if (glm::dot(a, b) < 0) b = -b;
+  Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+  float len = glm::length(q);
+  return len > 1e-12f ? q / len : Identity();
+}
+
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
+  Vec3 to = target - current;
+  float distance = glm::length(to);
+  if (distance <= maxDistanceDelta || distance == 0) return target;
+  return current + to / distance * maxDistanceDelta;
+}
+
 bool Approximately(Vec3 a, Vec3 b) {
   Vec3 d = a - b;
   return glm::dot(d, d) < kEpsilon * kEpsilon;

@@ -70,6 +70,11 @@ struct Codec<float> : PlainCodec<float> {
   static YAML::Node Write(const float& v) { return YAML::Node(v); }
 };
 template <>
+struct Codec<double> : PlainCodec<double> {
+  static bool Read(const YAML::Node& n, double& v, LoadContext& c) { return ReadScalar(n, v, c, "a number"); }
+  static YAML::Node Write(const double& v) { return YAML::Node(v); }
+};
+template <>
 struct Codec<std::string> : PlainCodec<std::string> {
   static bool Read(const YAML::Node& n, std::string& v, LoadContext& c) { return ReadScalar(n, v, c, "a text"); }
   static YAML::Node Write(const std::string& v) { return YAML::Node(v); }

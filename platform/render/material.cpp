@@ -24,6 +24,17 @@ float Material::GetFloat(const std::string& name) const {
   return it == floats.end() ? 0.0f : it->second;
 }
 
+Vec4 Material::GetVector(const std::string& name) const {
+  auto it = vectors.find(name);
+  return it == vectors.end() ? Vec4{0, 0, 0, 0} : it->second;
+}
+
+const std::string& Material::GetTexture(const std::string& name) const {
+  static const std::string kNone;
+  auto it = textures.find(name);
+  return it == textures.end() ? kNone : it->second;
+}
+
 namespace {
 
 // The shared materials of one world, by asset path.
@@ -101,6 +112,16 @@ bool Codec<Material>::Read(const YAML::Node& n, Material& m, LoadContext& ctx) {
       for (auto c : v) ok &= Codec<Color>::Read(c.second, m.colors[c.first.as<std::string>("")], ctx);
     } else if (key == "floats" && v.IsMap()) {
       for (auto f : v) ok &= Codec<float>::Read(f.second, m.floats[f.first.as<std::string>("")], ctx);
+    } else if (key == "vectors" && v.IsMap()) {
+      for (auto f : v) ok &= Codec<Vec4>::Read(f.second, m.vectors[f.first.as<std::string>("")], ctx);
+    } else if (key == "textures" && v.IsMap()) {
+      for (auto f : v) {
+        std::string rel;
+        if (Codec<std::string>::Read(f.second, rel, ctx) && (rel.empty() || !ctx.Asset(f.second, rel).empty()))
+          m.textures[f.first.as<std::string>("")] = rel;
+        else
+          ok = false;
+      }
     } else {
       ctx.Error(kv.first, "unknown material property \"" + key + "\"");
       ok = false;
@@ -117,6 +138,8 @@ YAML::Node Codec<Material>::Write(const Material& m) {
   if (m.emission != Color{0, 0, 0, 1}) n["emission"] = Codec<Color>::Write(m.emission);
   for (auto& [k, c] : m.colors) n["colors"][k] = Codec<Color>::Write(c);
   for (auto& [k, f] : m.floats) n["floats"][k] = f;
+  for (auto& [k, v] : m.vectors) n["vectors"][k] = Codec<Vec4>::Write(v);
+  for (auto& [k, t] : m.textures) n["textures"][k] = t;
   n.SetStyle(YAML::EmitterStyle::Flow);
   return n;
 }

@@ -21,7 +21,7 @@ constexpr int kMaxDestroyRounds = 100;
 
 World::World(const TypeRegistry& registry, WorldOptions options)
     : registry_(registry), options_(std::move(options)), scheduler_(time_) {
-  input_ = std::make_unique<Input>();
+  input_ = std::make_unique<Input>(&log_);
   ui_ = std::make_unique<EventSystem>(*this);
   gui_ = std::make_unique<GuiPass>(*this);
   Screen::Set(options_.screenWidth, options_.screenHeight);
@@ -45,10 +45,18 @@ void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
 void World::Track(Component& c) {
   live_.push_back(&c);
   const TypeInfo& type = c.type();
-  if (type.fixedUpdate) steps_[kFixedUpdate].push_back(&c);
-  if (type.update) steps_[kUpdate].push_back(&c);
-  if (type.lateUpdate) steps_[kLateUpdate].push_back(&c);
-  if (type.onGUI) steps_[kOnGUI].push_back(&c);
+  // Each step list stays sorted by execution order, scene order within one.
+  auto add = [&](std::vector<Component*>& list) {
+    int order = type.executionOrder;
+    if (list.empty() || list.back()->type().executionOrder <= order) return list.push_back(&c);
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const Component* x) { return o < x->type().executionOrder; });
+    list.insert(at, &c);
+  };
+  if (type.fixedUpdate) add(steps_[kFixedUpdate]);
+  if (type.update) add(steps_[kUpdate]);
+  if (type.lateUpdate) add(steps_[kLateUpdate]);
+  if (type.onGUI) add(steps_[kOnGUI]);
   unstarted_.push_back(&c);
 }
 
@@ -355,6 +363,13 @@ GameObject* World::FindByName(std::string_view name) const {
   for (auto& o : objects_)
     if (o->live() && o->activeInHierarchy() && o->name == name) return o.get();
   return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->live() && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+  return out;
 }
 
 GameObject* World::Find(std::string_view path, bool includeInactive) const {

@@ -102,6 +102,8 @@ class World {
   GameObject* Find(std::string_view path, bool includeInactive = false) const;
   // The first active object with that name, wherever it sits in the scene.
   GameObject* FindByName(std::string_view name) const;
+  // Every active object with that tag, in scene order.
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // Every component of type T in the active scene, in object order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;

@@ -110,7 +110,7 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
   if (glm::length(axis) < math::kEpsilon) return;
   Quat q = math::AngleAxis(degrees, axis);
   SetPosition(point + q * (position() - point));
-  SetRotation(q * rotation());
+  SetRotation(glm::normalize(q * rotation()));
 }
 
 void Transform::SetUp(Vec3 newUp) { SetRotation(math::FromToRotation(up(), newUp) * rotation()); }
