@@ -23,17 +23,7 @@ void DetailedCameraInputController::Start() {
 void DetailedCameraInputController::LateUpdate() {
   Input& in = world().input();
   SetPosition();
-  Vec2 yp = ReadYawPitch(transform());
-  x = yp.x;
-  y = yp.y;
-  if (in.GetMouseButtonDown(0)) pressOnInterface_ = world().ui().IsPointerOverGameObject();
-  bool dragging = in.GetMouseButton(0) && !pressOnInterface_;
-  bool touchMoved = in.touchCount() > 0 && in.GetTouch(0).phase == TouchPhase::Moved && !in.GetMouseButton(0);
-  if (dragging || touchMoved) {
-    x += in.GetAxis("Mouse X") * xSpeed;
-    y -= in.GetAxis("Mouse Y") * ySpeed;
-  }
-  y = std::clamp(y, -kMaxCameraPitch, kMaxCameraPitch);
+  DragYawPitch(world(), transform(), pressOnInterface_, x, y, xSpeed, ySpeed);
   if (float w = in.GetAxis("Mouse ScrollWheel"); w != 0) ZoomInOut(w);
   MobileZoomInOut();
 }

@@ -39,6 +39,23 @@ Vec2 ReadYawPitch(const Transform& t) {
   return {e.y, e.x > 180 ? e.x - 360 : e.x};
 }
 
+void DragYawPitch(World& world, const Transform& t, bool& pressOnInterface, double& x, double& y, float xSpeed,
+                  float ySpeed) {
+  Input& in = world.input();
+  Vec2 yp = ReadYawPitch(t);
+  x = yp.x;
+  y = yp.y;
+  if (in.GetMouseButtonDown(0)) pressOnInterface = world.ui().IsPointerOverGameObject();
+  bool dragging = in.GetMouseButton(0) && !pressOnInterface;
+  // The first touch is the pointer here, so a moving touch is the drag above, counted once.
+  bool touchMoved = in.touchCount() > 0 && in.GetTouch(0).phase == TouchPhase::Moved && !in.GetMouseButton(0);
+  if (dragging || touchMoved) {
+    x += in.GetAxis("Mouse X") * xSpeed;
+    y -= in.GetAxis("Mouse Y") * ySpeed;
+  }
+  y = std::clamp(y, -kMaxCameraPitch, kMaxCameraPitch);
+}
+
 void InputController::Start() {
   Vec2 yp = ReadYawPitch(transform());
   x = yp.x;
@@ -61,19 +78,7 @@ void InputController::SetTheCameraPositionBasedOnInput() {
   position = rotation * Vec3(0, 0, -distance);
   transform().SetRotation(rotation);
   transform().SetPosition(position);
-  Vec2 yp = ReadYawPitch(transform());
-  x = yp.x;
-  y = yp.y;
-  // A press on the interface (the speed slider, a button) is not a drag of the scene.
-  if (in.GetMouseButtonDown(0)) pressOnInterface_ = world().ui().IsPointerOverGameObject();
-  bool dragging = in.GetMouseButton(0) && !pressOnInterface_;
-  // The first touch is the pointer here, so a moving touch is the drag above, counted once.
-  bool touchMoved = in.touchCount() > 0 && in.GetTouch(0).phase == TouchPhase::Moved && !in.GetMouseButton(0);
-  if (dragging || touchMoved) {
-    x += in.GetAxis("Mouse X") * xSpeed;
-    y -= in.GetAxis("Mouse Y") * ySpeed;
-  }
-  y = std::clamp(y, -kMaxCameraPitch, kMaxCameraPitch);
+  DragYawPitch(world(), transform(), pressOnInterface_, x, y, xSpeed, ySpeed);
   float w = in.GetAxis("Mouse ScrollWheel");
   if ((w > 0 && !ZoomLevelReached()) || w < 0) distance -= w * zoomSpeed;
   MobileZoomInOut();

@@ -12,10 +12,17 @@
 
 namespace gemar {
 
+class World;
+
 // Yaw and pitch read back from a camera, the pitch as −180 … 180.
 Vec2 ReadYawPitch(const Transform& t);
 // The dragged pitch stays short of straight up and down, where the camera would flip.
 inline constexpr double kMaxCameraPitch = 89;
+// Both cameras' drag: yaw `x` and pitch `y` read back from the camera `t`, then
+// moved by this frame's drag of the pointer (one that began on the interface,
+// the speed slider or a button, is no drag of the scene), the pitch clamped.
+void DragYawPitch(World& world, const Transform& t, bool& pressOnInterface, double& x, double& y, float xSpeed,
+                  float ySpeed);
 
 class InputController : public Behaviour {
  public:

@@ -156,7 +156,6 @@ struct Physics::State {
 
   uint64_t nextSeq = 1;
   uint64_t bodyChanges = 0;  // counts bodies registered and removed, for ColliderEntry::linked
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
   // Registration order; a removed collider leaves an empty slot until a quarter
   // of them are empty, so that leaving costs the same however many stay.
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
