@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/draw/font.h"
 #include "app/draw/frame_drawer.h"
@@ -22,7 +23,10 @@
 #include "app/lib/step_interpreter.h"
 #include "app/player/audio_out.h"
 #include "app/player/camera_drive.h"
+#include "app/player/file_watch.h"
+#include "app/player/inspector.h"
 #include "app/player/panel.h"
+#include "app/player/play_clock.h"
 #include "app/player/player_keys.h"
 #include "app/player/scene_arg.h"
 #include "app/player/screen_fit.h"
@@ -46,6 +50,7 @@ namespace {
 constexpr float kTurnPerPixel = 0.4f;     // degrees of orbit per pixel of right-drag
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not a jump in game time
 constexpr double kMinFrameSeconds = 1.0 / 60;
+constexpr double kWatchSeconds = 0.25;     // how often the scene's files are looked at
 constexpr size_t kKeptTraceEvents = 1000;  // the session reads the trace as it comes; older events go
 constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
 
@@ -141,14 +146,24 @@ class Session : public StepInput {
   ScreenFit Fit() const;
   ScreenPoint ToScreen(float x, float y) const { return WindowToScreen(Fit(), {x, y}); }
   bool OverPanel(float x) const { return panel_ && x < kPanelWidth; }
-  void Render(PanelModel& panel, bool capture, std::ostream& err);
-  void Capture(int width, int height, std::ostream& err);
+  // Draws the window; with a path, the frame is also written there as a PNG.
+  void Render(PanelModel& panel, const std::string& capture, std::ostream& err);
+  void Capture(int width, int height, const std::string& file, std::ostream& err);
+  // The scene loaded again from its files, and what to watch from now on.
+  void Reload();
+  void WatchFiles();
+  std::string ScreenshotName() const;
 
   World& world_;
   const PlayOptions& options_;
   Window* window_ = nullptr;
   TraceTail tail_;
   SimulatedGem gem_;
+  PlayClock clock_;
+  InspectorState inspector_;
+  FileWatch watch_;
+  bool reload_ = false;
+  std::string shot_;  // a screenshot asked for by key: written with the next frame drawn
   bool panel_ = true;
   bool leftDown_ = false, rightDown_ = false;
   bool minimizedPause_ = false;
@@ -234,12 +249,21 @@ void Session::HandleKey(const SDL_KeyboardEvent& k) {
   if (ImGui::GetIO().WantTextInput) return;
   if (auto player = PlayerKeyFor(k.keysym.sym)) {
     if (!down || k.repeat) return;
-    // While a camera or video sees the gem, its keys steer nothing.
-    if (camera_ && player->command != PlayerKey::TogglePanel) return;
     switch (player->command) {
       case PlayerKey::TogglePanel: panel_ = !panel_; break;
-      case PlayerKey::ToggleGem: gem_.ToggleTracked(); break;
-      case PlayerKey::GemStatus: gem_.SetStatus(player->status); break;
+      // While a camera or video sees the gem, its keys steer nothing.
+      case PlayerKey::ToggleGem:
+        if (!camera_) gem_.ToggleTracked();
+        break;
+      case PlayerKey::GemStatus:
+        if (!camera_) gem_.SetStatus(player->status);
+        break;
+      case PlayerKey::Reload: reload_ = true; break;
+      case PlayerKey::Pause: clock_.TogglePause(); break;
+      case PlayerKey::Step: clock_.Step(); break;
+      case PlayerKey::Slower: clock_.Slower(); break;
+      case PlayerKey::Faster: clock_.Faster(); break;
+      case PlayerKey::Screenshot: shot_ = ScreenshotName(); break;
     }
     return;
   }
@@ -299,6 +323,11 @@ void Session::Handle(const SDL_Event& e) {
       // Real touches also arrive as mouse events; they are handled as fingers.
       if (e.button.which == SDL_TOUCH_MOUSEID || OverPanel(static_cast<float>(e.button.x))) break;
       ScreenPoint p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      // Alt + click picks an object for the inspector; the app does not see it.
+      if (e.button.button == SDL_BUTTON_LEFT && p.inside && (SDL_GetModState() & KMOD_ALT)) {
+        if (GameObject* hit = PickObject(world_, p.position)) inspector_.selected = hit->Path();
+        break;
+      }
       if (e.button.button == SDL_BUTTON_LEFT && p.inside && !leftDown_) {
         leftDown_ = true;
         in.QueuePress(p.position, 0);
@@ -338,7 +367,18 @@ void Session::Handle(const SDL_Event& e) {
   }
 }
 
-void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
+std::string Session::ScreenshotName() const {
+  return fmt::format("{}-{:.2f}.png", world_.scenes().GetActiveScene().name, world_.time().time);
+}
+
+void Session::WatchFiles() { watch_.Watch(world_.scenes().lastLoad().files); }
+
+void Session::Reload() {
+  world_.scenes().Reload();
+  WatchFiles();
+}
+
+void Session::Render(PanelModel& panel, const std::string& capture, std::ostream& err) {
   int w = 0, h = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_->window, &w, &h);
   SDL_GL_GetDrawableSize(window_->window, &dw, &dh);
@@ -349,6 +389,8 @@ void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   if (panel_) DrawPanel(panel, static_cast<float>(h));
+  WindowRect over = View();
+  DrawProblems(world_.scenes().lastLoad(), over.x, over.y, over.width, over.height);
   ImGui::Render();
 
   glViewport(0, 0, dw, dh);
@@ -363,11 +405,11 @@ void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
   if (vw > 0 && vh > 0) drawer_->Draw(world_, vx, vy, vw, vh);
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (capture) Capture(dw, dh, err);
+  if (!capture.empty()) Capture(dw, dh, capture, err);
   SDL_GL_SwapWindow(window_->window);
 }
 
-void Session::Capture(int width, int height, std::ostream& err) {
+void Session::Capture(int width, int height, const std::string& file, std::ostream& err) {
   Picture p;
   p.width = width;
   p.height = height;
@@ -381,7 +423,7 @@ void Session::Capture(int width, int height, std::ostream& err) {
   for (int y = 0; y < height; ++y)
     std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &p.rgba[static_cast<size_t>(y) * row]);
   std::string error;
-  if (!WritePng(options_.screenshot, p, error)) err << "gemar play: " << error << '\n';
+  if (!WritePng(file, p, error)) err << "gemar play: " << error << '\n';
 }
 
 void Session::Listen(std::ostream& out) {
@@ -389,7 +431,8 @@ void Session::Listen(std::ostream& out) {
   world_.trace().SetRetention(kKeptTraceEvents);
   world_.trace().SetSink([this, &out](const TraceEvent& e) {
     tail_.Add(e);
-    if (options_.trace) out << FormatText(e) << '\n';
+    // Line by line, so that whoever reads it (a pipe, a file) sees it as it happens.
+    if (options_.trace) out << FormatText(e) << '\n' << std::flush;
     // A new scene's markers have heard nothing: tell them where the gem is.
     if (e.kind == "scene") gem_.MarkChanged();
   });
@@ -406,7 +449,7 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
   if (!drawer_->problem().empty()) err << "gemar play: " << drawer_->problem() << '\n';
   AudioOut audio;
   SoundSync sound(options_.assetsDir);
-  PanelModel panel{world_, gem_, tail_, permissionAnswer, "", camera_};
+  PanelModel panel{world_, gem_, tail_, permissionAnswer, "", camera_, &clock_, &inspector_};
   if (!audio.ok()) err << audio.error() << " (the app runs without sound)\n";
 
   bool scripted = script != nullptr;
@@ -414,16 +457,33 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   double dt = kMinFrameSeconds;
+  double sinceWatch = 0;
+  WatchFiles();
   while (!quit_) {
-    if (scripted) scripted = script->Tick();
+    // Frozen by the player's clock, the app stands still but the window lives.
+    std::optional<double> step = clock_.Advance(dt);
+    if (scripted && step) scripted = script->Tick();
     for (SDL_Event e; SDL_PollEvent(&e);) Handle(e);
     if (quit_) break;
-    if (camera_) {
-      if (camera_->Tick()) drawer.SetCameraFrame(camera_->rgb().data(), camera_->width(), camera_->height());
-    } else {
-      gem_.QueueIfChanged(world_.tracker());
+    if ((sinceWatch += dt) >= kWatchSeconds) {
+      sinceWatch = 0;
+      // A scene loaded by the app or the panel is watched from its first poll.
+      if (watch_.files() != world_.scenes().lastLoad().files) WatchFiles();
+      else if (watch_.Changed()) reload_ = true;
     }
-    world_.Frame(static_cast<float>(dt));
+    if (reload_ || panel.reload) {
+      reload_ = panel.reload = false;
+      Reload();
+    }
+    if (std::exchange(panel.screenshot, false)) shot_ = ScreenshotName();
+    if (step) {
+      if (camera_) {
+        if (camera_->Tick()) drawer.SetCameraFrame(camera_->rgb().data(), camera_->width(), camera_->height());
+      } else {
+        gem_.QueueIfChanged(world_.tracker());
+      }
+      world_.Frame(static_cast<float>(*step));
+    }
     size_t voices = 0;
     audio.WithMixer([&](Mixer& m) {
       sound.Update(world_, m);
@@ -431,9 +491,11 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
     });
     for (auto& problem : sound.TakeProblems()) err << problem << '\n';
     panel.sound = audio.ok() ? fmt::format("Sound: {} playing", voices) : audio.error();
-    ++frames;
+    if (step) ++frames;
     bool finalFrame = options_.frames > 0 && frames >= options_.frames;
-    Render(panel, finalFrame && !options_.screenshot.empty(), err);
+    std::string capture = std::exchange(shot_, "");
+    if (finalFrame && !options_.screenshot.empty()) capture = options_.screenshot;
+    Render(panel, capture, err);
     if (finalFrame) break;
 
     // Real time, at most 60 frames a second when the display does not pace the swap.
@@ -443,6 +505,8 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
     dt = std::min(static_cast<double>(now - last) / ticks, kMaxFrameSeconds);
     last = now;
   }
+  // Without --frames, the screenshot is the window as it was when it closed.
+  if (options_.frames <= 0 && !options_.screenshot.empty()) Render(panel, options_.screenshot, err);
   if (options_.trace) {
     // Where the player ended, for whoever reads the trace (the smoke test).
     out << fmt::format("player frames={} scene=\"{}\" gem={} panel={}", frames, world_.scenes().GetActiveScene().name,

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/suggest.h"
@@ -75,6 +76,7 @@ std::string SceneLoader::Asset(const YAML::Node& at, const std::string& relative
     return "";
   }
   std::string full = assetsDir_ + "/" + relative;
+  Used(full);
   if (!std::filesystem::is_regular_file(full)) {
     Error(at, "missing asset \"" + relative + "\"");
     return "";
@@ -90,6 +92,7 @@ GameObject* SceneLoader::FindTemplate(const std::string& name) {
   if (name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
       !std::filesystem::is_regular_file(prefab))
     return nullptr;
+  Used(prefab);
   try {
     return BuildTemplate(name, YAML::LoadFile(prefab), prefab);
   } catch (const YAML::Exception& e) {
@@ -122,8 +125,13 @@ GameObject* SceneLoader::BuildTemplate(const std::string& name, const YAML::Node
   return root;
 }
 
+void SceneLoader::Used(const std::string& file) {
+  if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+}
+
 bool SceneLoader::Load(LoadedScene& out) {
   YAML::Node doc;
+  Used(file_);
   try {
     doc = YAML::LoadFile(file_);
   } catch (const YAML::BadFile&) {
