@@ -523,6 +523,7 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
   if (key == "tap") return Pointer(PointerStep::Tap, key, v);
   if (key == "press") return Pointer(PointerStep::Press, key, v);
   if (key == "release") return Pointer(PointerStep::Release, key, v);
+  if (key == "move") return Pointer(PointerStep::Move, key, v);
   if (key == "drag") return Drag(v);
   if (key == "wheel") {
     double d = 0;
@@ -565,7 +566,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   int64_t total = 0;
   bool overLimit = false;
   static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release",
-                                               "drag",  "wheel",  "pinch",  "key",    "call",  "marker",
+                                               "drag",  "wheel",  "pinch",  "key",    "call",  "marker", "move",
                                                "expect", "dump",  "pause",  "video"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {

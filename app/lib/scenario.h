@@ -54,9 +54,10 @@ struct FramesStep {
 struct WaitStep {
   double seconds = 0;
 };
-// tap (press, then release a frame later), press and release at a point.
+// tap (press, then release a frame later), press, release and move at a point
+// (a move while pressed drags).
 struct PointerStep {
-  enum Action { Tap, Press, Release } action = Tap;
+  enum Action { Tap, Press, Release, Move } action = Tap;
   Vec2 at{0, 0};
   int pointer = 0;
 };

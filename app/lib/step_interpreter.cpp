@@ -179,8 +179,9 @@ void StepInterpreter::Do(int line, const WaitStep& s) {
 }
 
 void StepInterpreter::Do(int, const PointerStep& s) {
-  if (s.action == PointerStep::Release) {
-    Then([s](StepInput& in) { in.Pointer(StepInput::Up, s.at, s.pointer); });
+  if (s.action == PointerStep::Release || s.action == PointerStep::Move) {
+    auto phase = s.action == PointerStep::Release ? StepInput::Up : StepInput::Move;
+    Then([s, phase](StepInput& in) { in.Pointer(phase, s.at, s.pointer); });
     return;
   }
   Then([s](StepInput& in) { in.Pointer(StepInput::Down, s.at, s.pointer); });

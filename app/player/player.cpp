@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "app/draw/frame_drawer.h"
 #include "app/draw/picture.h"
 #include "app/lib/registry.h"
+#include "app/lib/scene_query.h"
 #include "app/lib/scenario.h"
 #include "app/lib/step_interpreter.h"
 #include "app/player/audio_out.h"
@@ -27,6 +30,7 @@
 #include "app/player/inspector.h"
 #include "app/player/panel.h"
 #include "app/player/play_clock.h"
+#include "app/player/recorder.h"
 #include "app/player/player_keys.h"
 #include "app/player/scene_arg.h"
 #include "app/player/screen_fit.h"
@@ -41,6 +45,7 @@
 #include "platform/input/input.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/event_system.h"
 
 
 namespace gemar {
@@ -50,7 +55,8 @@ namespace {
 constexpr float kTurnPerPixel = 0.4f;     // degrees of orbit per pixel of right-drag
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not a jump in game time
 constexpr double kMinFrameSeconds = 1.0 / 60;
-constexpr double kWatchSeconds = 0.25;     // how often the scene's files are looked at
+constexpr double kWatchSeconds = 0.25;
+constexpr int kRecordFps = 60;            // as a scenario's default fps     // how often the scene's files are looked at
 constexpr size_t kKeptTraceEvents = 1000;  // the session reads the trace as it comes; older events go
 constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
 
@@ -124,6 +130,8 @@ class Session : public StepInput {
  public:
   Session(World& world, const PlayOptions& options, CameraDrive* camera)
       : world_(world), options_(options), camera_(camera) {}
+  // From here on what the app hears is recorded, one input a frame.
+  void Record(RecordedStart start) { recorder_.emplace(std::move(start)); }
 
   // From here on the trace goes to the panel (and to `out` when asked).
   void Listen(std::ostream& out);
@@ -141,6 +149,14 @@ class Session : public StepInput {
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& k);
   void HandleFinger(const SDL_TouchFingerEvent& f);
+  // Every input the app hears from the window passes here: at once, or while
+  // recording queued, to be heard one a frame (moves of a pointer merged).
+  void Send(RecordedInput in);
+  void Deliver(RecordedInput& in);
+  // The frame's input while recording: the next queued one, else the gem's news.
+  std::optional<RecordedInput> NextRecorded();
+  // The button or switch at `at` that a `click` on its object reaches too, or "".
+  std::string ClickableAt(Vec2 at) const;
   // The AR view's part of the window (window pixels) and the app screen in it.
   WindowRect View() const;
   ScreenFit Fit() const;
@@ -164,6 +180,8 @@ class Session : public StepInput {
   FileWatch watch_;
   bool reload_ = false;
   std::string shot_;  // a screenshot asked for by key: written with the next frame drawn
+  std::optional<Recorder> recorder_;
+  std::deque<RecordedInput> pending_;
   bool panel_ = true;
   bool leftDown_ = false, rightDown_ = false;
   bool minimizedPause_ = false;
@@ -268,7 +286,7 @@ void Session::HandleKey(const SDL_KeyboardEvent& k) {
     return;
   }
   KeyCode code = AppKeyFor(k.keysym.sym);
-  if (code != KeyCode::None && !k.repeat) world_.input().QueueKey(code, down);
+  if (code != KeyCode::None && !k.repeat) Send({.kind = RecordedInput::Key, .key = code, .down = down});
 }
 
 void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
@@ -276,7 +294,6 @@ void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
   SDL_GetWindowSize(window_->window, &w, &h);
   float x = f.x * static_cast<float>(w), y = f.y * static_cast<float>(h);
   ScreenPoint p = ToScreen(x, y);
-  Input& in = world_.input();
   auto it = fingers_.find(f.fingerId);
   if (f.type == SDL_FINGERDOWN) {
     if (it != fingers_.end() || OverPanel(x) || !p.inside) return;
@@ -291,20 +308,71 @@ void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
         }
     }
     fingers_[f.fingerId] = pointer;
-    in.QueuePress(p.position, pointer);
+    Send({.kind = RecordedInput::Press, .at = p.position, .pointer = pointer});
   } else if (it != fingers_.end()) {
     if (f.type == SDL_FINGERMOTION) {
-      in.QueueMove(p.position, it->second);
+      Send({.kind = RecordedInput::Move, .at = p.position, .pointer = it->second});
     } else {
-      in.QueueRelease(p.position, it->second);
+      Send({.kind = RecordedInput::Release, .at = p.position, .pointer = it->second});
       fingers_.erase(it);
     }
   }
 }
 
+void Session::Send(RecordedInput in) {
+  if (!recorder_) return Deliver(in);
+  bool merges = in.kind == RecordedInput::Move && !pending_.empty() && pending_.back().kind == RecordedInput::Move &&
+                pending_.back().pointer == in.pointer;
+  if (merges) pending_.back() = in;
+  else pending_.push_back(std::move(in));
+}
+
+std::string Session::ClickableAt(Vec2 at) const {
+  if (world_.ui().OpenDropdown()) return "";
+  Component* control = world_.ui().ControlAt(at);
+  if (!control) return "";
+  // A slider or drop-down takes the point it is pressed at: that stays a tap.
+  const std::string& type = control->type().name;
+  if (type != "Button" && type != "Toggle") return "";
+  GameObject& obj = control->gameObject();
+  std::optional<Vec2> centre = world_.ui().ScreenCenterOf(obj);
+  if (ClickTargetOf(obj).control != control || !centre || world_.ui().ControlAt(*centre) != control) return "";
+  return obj.Path();
+}
+
+void Session::Deliver(RecordedInput& in) {
+  Input& input = world_.input();
+  switch (in.kind) {
+    case RecordedInput::Press:
+      if (recorder_) in.control = ClickableAt(in.at);
+      input.QueuePress(in.at, in.pointer);
+      break;
+    case RecordedInput::Move: input.QueueMove(in.at, in.pointer); break;
+    case RecordedInput::Release:
+      if (recorder_) in.control = ClickableAt(in.at);
+      input.QueueRelease(in.at, in.pointer);
+      break;
+    case RecordedInput::Key: input.QueueKey(in.key, in.down); break;
+    case RecordedInput::Wheel: input.QueueWheel(in.wheel); break;
+    case RecordedInput::Marker: world_.tracker().Queue(in.marker); break;
+  }
+}
+
+std::optional<RecordedInput> Session::NextRecorded() {
+  std::optional<RecordedInput> in;
+  if (!pending_.empty()) {
+    in = std::move(pending_.front());
+    pending_.pop_front();
+  } else if (auto report = gem_.TakeReport()) {
+    // The gem's latest state waits for a frame free of other input.
+    in = RecordedInput{.kind = RecordedInput::Marker, .marker = *report};
+  }
+  if (in) Deliver(*in);
+  return in;
+}
+
 void Session::Handle(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
-  Input& in = world_.input();
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -330,7 +398,7 @@ void Session::Handle(const SDL_Event& e) {
       }
       if (e.button.button == SDL_BUTTON_LEFT && p.inside && !leftDown_) {
         leftDown_ = true;
-        in.QueuePress(p.position, 0);
+        Send({.kind = RecordedInput::Press, .at = p.position});
       } else if (e.button.button == SDL_BUTTON_RIGHT && !camera_) {
         rightDown_ = true;
       }
@@ -340,14 +408,17 @@ void Session::Handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
         leftDown_ = false;
-        in.QueueRelease(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)).position, 0);
+        Send({.kind = RecordedInput::Release,
+              .at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)).position});
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
         rightDown_ = false;
       }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (leftDown_) in.QueueMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)).position, 0);
+      if (leftDown_)
+        Send({.kind = RecordedInput::Move,
+              .at = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)).position});
       if (rightDown_)
         gem_.Turn(static_cast<float>(e.motion.xrel) * kTurnPerPixel, static_cast<float>(e.motion.yrel) * kTurnPerPixel);
       break;
@@ -356,7 +427,7 @@ void Session::Handle(const SDL_Event& e) {
       if (ImGui::GetIO().WantCaptureMouse) break;  // the panel scrolls
       float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
       // The wheel moves the phone; with Ctrl it is the app's scroll wheel.
-      if (SDL_GetModState() & KMOD_CTRL) in.QueueWheel(steps);
+      if (SDL_GetModState() & KMOD_CTRL) Send({.kind = RecordedInput::Wheel, .wheel = steps});
       else if (!camera_) gem_.Zoom(steps);
       break;
     }
@@ -462,6 +533,8 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
   while (!quit_) {
     // Frozen by the player's clock, the app stands still but the window lives.
     std::optional<double> step = clock_.Advance(dt);
+    // A recording runs on the clock of `gemar run`: a fixed 1/fps a frame.
+    if (step && recorder_) step = 1.0 / kRecordFps;
     if (scripted && step) scripted = script->Tick();
     for (SDL_Event e; SDL_PollEvent(&e);) Handle(e);
     if (quit_) break;
@@ -479,6 +552,11 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
     if (step) {
       if (camera_) {
         if (camera_->Tick()) drawer.SetCameraFrame(camera_->rgb().data(), camera_->width(), camera_->height());
+      } else if (recorder_ && frames == 0) {
+        // `gemar run` spends its first frame loading the start scene: the
+        // recording hears nothing in it either, and starts after it.
+      } else if (recorder_) {
+        recorder_->Frame(NextRecorded());
       } else {
         gem_.QueueIfChanged(world_.tracker());
       }
@@ -504,6 +582,11 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
     Uint64 now = SDL_GetPerformanceCounter();
     dt = std::min(static_cast<double>(now - last) / ticks, kMaxFrameSeconds);
     last = now;
+  }
+  if (recorder_) {
+    std::ofstream file(options_.record);
+    file << recorder_->Text();
+    if (!file.flush()) err << "gemar play: cannot write the recording to " << options_.record << '\n';
   }
   // Without --frames, the screenshot is the window as it was when it closed.
   if (options_.frames <= 0 && !options_.screenshot.empty()) Render(panel, options_.screenshot, err);
@@ -595,6 +678,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
+  if (!options.record.empty() && camera) {
+    err << "gemar play: --record records the simulated gem; it cannot be given with --camera or --video\n";
+    return 2;
+  }
   Session session(world, options, camera.get());
   session.Listen(out);
   if (!(startFile.empty() ? world.scenes().LoadNow(start) : world.scenes().LoadFileNow(startFile))) {
@@ -603,6 +690,18 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                        startFile.empty() ? world.scenes().buildList()[static_cast<size_t>(start)] : startFile,
                        LogLines(world));
     return 2;
+  }
+  if (!options.record.empty()) {
+    const SceneInfo& at = world.scenes().GetActiveScene();
+    RecordedStart start;
+    start.scene = at.buildIndex >= 0 ? at.path : startFile;
+    start.seed = script ? script->header.seed : 1;
+    start.fps = kRecordFps;
+    start.screenWidth = wo.screenWidth;
+    start.screenHeight = wo.screenHeight;
+    bool granted = world.device().HasUserAuthorizedPermission(kCameraPermission);
+    start.permission = granted ? "granted" : permissionAnswer ? "ask" : "denied";
+    session.Record(start);
   }
   if (!HasDisplay()) {
     world.trace().SetSink(nullptr);
