@@ -7,12 +7,12 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/camera/camera_module.h"
 #include "app/lib/checker.h"
 #include "app/lib/registry.h"
 #include "app/draw/shot.h"
 #include "app/lib/runner.h"
 #include "app/player/player.h"
-#include "platform/ar/camera/track_session.h"
 #include "platform/core/suggest.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
@@ -72,12 +72,15 @@ int main(int argc, char** argv) {
   run->add_option("scenario", scenario, "The scenario file (SCENARIO.yaml)")->required();
   run->add_flag("--jsonl", runOptions.jsonl, "Print the trace as JSON lines");
   run->add_option("--seed", runOptions.seed, "Use this seed instead of the scenario header's");
+  run->add_option("--save-folder", runOptions.saveFolder, "Keep save files in this folder (default: the scenario's "
+                                                         "save_folder, else $XDG_DATA_HOME/gemar or ~/.local/share/gemar)");
 
   gemar::PlayOptions playOptions;
   auto* play = app.add_subcommand("play", "Open the desktop player at SCENE (build index, path or name; default 0); "
                                           "exit 2 when it cannot start");
   play->add_option("scene", playOptions.scene,
                    "The start scene: a build index, a scene path or a name, or a scene file (FILE.yaml), listed or not");
+  play->add_option("--save-folder", playOptions.saveFolder, "Keep save files in this folder");
   play->add_option("--script", playOptions.script, "Play the input steps of a scenario file as if typed and clicked");
   play->add_option("--frames", playOptions.frames, "Close after this many frames (0: when the window closes)")
       ->check(CLI::NonNegativeNumber);
@@ -108,6 +111,7 @@ int main(int argc, char** argv) {
                    "The PNG file to write; with several --at, \"{at}\" in it is the moment, else -MOMENT is added "
                    "before .png")
       ->required();
+  shot->add_option("--save-folder", shotOptions.saveFolder, "Keep save files in this folder");
   shot->add_option("--size", shotSize, "The picture's size WIDTHxHEIGHT (default: the scenario's screen)");
 
   gemar::CheckOptions checkOptions;
@@ -124,7 +128,7 @@ int main(int argc, char** argv) {
   auto* scenes = app.add_subcommand("scenes", "Print the build list: index, a tab, the scene path");
   scenes->add_option("--scenes", listScenes, "The scenes folder with its build.yaml")->capture_default_str();
 
-  gemar::TrackOptions trackOptions;
+  gemar::TrackRequest trackOptions;
   std::string makeMarker, makeSequence, sequenceOut;
   int sequenceWidth = 640, sequenceFrames = 0, sequenceQuality = 80;
   auto* track = app.add_subcommand("track", "Run the camera tracker over a video file, a folder of pictures or a "
@@ -172,20 +176,26 @@ int main(int argc, char** argv) {
   if (*check) return gemar::CheckCommand(checkOptions, std::cout);
   if (*scenes) return ListScenes(listScenes);
   if (*track) {
-    if (!makeMarker.empty()) return gemar::MakeMarkerFiles(makeMarker, "docs/gem-marker-print.png", std::cout, std::cerr);
+    std::string error;
+    const gemar::CameraModule* camera = gemar::CameraModule::Get(error);
+    if (!camera) {
+      std::cerr << "track: " << error << "\n";
+      return 2;
+    }
+    if (!makeMarker.empty()) return camera->makeMarker(makeMarker, "docs/gem-marker-print.png", std::cout, std::cerr);
     if (!makeSequence.empty()) {
       if (sequenceOut.empty()) {
         std::cerr << "track --make-sequence needs --out NAME.avi or --out FOLDER\n";
         return 2;
       }
-      return gemar::MakeSequenceFiles(makeSequence, sequenceOut, sequenceWidth, sequenceFrames, sequenceQuality,
-                                      std::cout, std::cerr);
+      return camera->makeSequence(makeSequence, sequenceOut, sequenceWidth, sequenceFrames, sequenceQuality, std::cout,
+                                  std::cerr);
     }
     if (trackOptions.input.empty() == (trackOptions.camera < 0)) {
       std::cerr << "track: give a video file or folder, or --camera N (one of them)\n";
       return 2;
     }
-    return gemar::RunTrack(trackOptions, std::cout, std::cerr);
+    return camera->track(trackOptions, std::cout, std::cerr);
   }
   std::cout << app.help();
   return 0;

@@ -1,9 +1,11 @@
-// One frame of the world with 10,000 animators (two layers, a few transitions
-// each), against one frame with 10,000 behaviours
-// doing a trivial Update — the frame-dispatch baseline, measured in the same run.
-// The counter `ratio` is the cost of one animator over the cost of one behaviour.
-// Two runs: /0 quiet (transitions are looked at, none fires), /1 busy (the base
-// layer changes state every dozen frames or so, each change a trace line).
+// One frame of the world with N animators (two layers, a few transitions each),
+// against one frame with N behaviours doing a trivial Update — the frame-dispatch
+// baseline, measured in the same run. The counter `ratio` is the cost of one
+// animator over the cost of one behaviour; the aim is at most 3 in both runs and
+// at every size. Runs /0/N quiet (nothing changes: no transition holds, no
+// parameter is set), /1/N busy (the base layer changes state every dozen frames
+// or so), for N = 1,000, 10,000 and 100,000. The trace is off, as in a world
+// whose trace nobody reads: state changes then build no trace event.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,8 +17,6 @@
 
 namespace gemar {
 namespace {
-
-constexpr int kObjects = 10000;
 
 using bench::BenchRegistry;
 using bench::Ticker;
@@ -58,6 +58,7 @@ layers:
 template <class Fill>
 double SecondsPerFrame(benchmark::State& state, Fill fill, int frames) {
   World world(BenchRegistry());
+  world.trace().SetKeeping(false);
   fill(world);
   world.Frame(1.0f / 60);  // every Start runs here, outside the measurement
   auto t0 = std::chrono::steady_clock::now();
@@ -76,9 +77,10 @@ void BM_AnimatorsAgainstFrameDispatch(benchmark::State& state) {
     return;
   }
   constexpr int kFrames = 30;
+  const int kObjects = static_cast<int>(state.range(1));
   double animSeconds = 0, baseSeconds = 0;
   for (auto _ : state) {
-    double base = SecondsPerFrame(state, [](World& w) {
+    double base = SecondsPerFrame(state, [&](World& w) {
       for (int i = 0; i < kObjects; ++i) w.CreateObject(std::to_string(i))->AddComponent<Ticker>();
     }, kFrames);
     double anim = SecondsPerFrame(state, [&](World& w) {
@@ -97,7 +99,11 @@ void BM_AnimatorsAgainstFrameDispatch(benchmark::State& state) {
   state.counters["behaviour_ns"] = baseSeconds / n * 1e9;
   state.counters["ratio"] = baseSeconds > 0 ? animSeconds / baseSeconds : 0;
 }
-BENCHMARK(BM_AnimatorsAgainstFrameDispatch)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AnimatorsAgainstFrameDispatch)
+    ->ArgsProduct({{0, 1}, {1000, 10000, 100000}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace gemar

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/ar/image_target.h"
 #include "platform/ar/virtual_button.h"
+#include "platform/ar/virtual_button_broadcaster.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -48,6 +49,7 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<Dropdown>("Dropdown");
   r.Add<ImageTarget>("ImageTarget");
   r.Add<VirtualButton>("VirtualButton");
+  r.Add<VirtualButtonBroadcaster>("VirtualButtonBroadcaster");
 }
 
 }  // namespace gemar

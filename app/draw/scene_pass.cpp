@@ -191,6 +191,24 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   glBindVertexArray(0);
 }
 
+// A glowing line's halo: this many times the line's width, in its glow colour.
+constexpr float kGlowWidth = 4;
+const char* kGlowColor = "_MKGlowColor";
+
+// One ribbon along the points, `widthScale` times the line's own width, each
+// point coloured by `colorAt`.
+template <class ColorAt>
+void AddRibbon(QuadBatch& quads, const std::vector<Vec3>& p, const std::vector<float>& along,
+               const std::vector<Vec3>& side, float widthScale, ColorAt colorAt) {
+  float total = along.back() > 0 ? along.back() : 1;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    float u0 = along[i] / total, u1 = along[i + 1] / total;
+    Vec3 s0 = side[i] * widthScale, s1 = side[i + 1] * widthScale;
+    Color c0 = colorAt(i), c1 = colorAt(i + 1);
+    quads.Add({p[i] - s0, {u0, 0}, c0}, {p[i + 1] - s1, {u1, 0}, c1}, {p[i + 1] + s1, {u1, 1}, c1}, {p[i] + s0, {u0, 1}, c0});
+  }
+}
+
 void DrawLines(World& world, DrawResources& r, const SceneView& view) {
   for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
     if (!Shown(*line) || line->positions.size() < 2) continue;
@@ -209,12 +227,13 @@ void DrawLines(World& world, DrawResources& r, const SceneView& view) {
       side[i] = across * (math::Lerp(line->startWidth, line->endWidth, t) / 2);
       color[i] = math::Lerp(line->startColor, line->endColor, t) * line->material.color;
     }
-    r.quads.SetTexture(r.textures.Get(line->material.texture).id);
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-      float u0 = along[i] / total, u1 = along[i + 1] / total;
-      r.quads.Add({p[i] - side[i], {u0, 0}, color[i]}, {p[i + 1] - side[i + 1], {u1, 0}, color[i + 1]},
-                  {p[i + 1] + side[i + 1], {u1, 1}, color[i + 1]}, {p[i] + side[i], {u0, 1}, color[i]});
+    // A glow material ("_MKGlowColor") gets a soft halo first, the line over it.
+    if (auto glow = line->material.colors.find(kGlowColor); glow != line->material.colors.end()) {
+      r.quads.SetTexture(r.textures.Made("glow band", [] { return GlowBandPicture(64); }).id);
+      AddRibbon(r.quads, p, along, side, kGlowWidth, [c = glow->second * Color(1, 1, 1, 0.8f)](size_t) { return c; });
     }
+    r.quads.SetTexture(r.textures.Get(line->material.texture).id);
+    AddRibbon(r.quads, p, along, side, 1, [&](size_t i) { return color[i]; });
   }
 }
 

@@ -89,6 +89,7 @@ std::optional<Picture> TakeShot(const ShotOptions& o, int& status, std::string& 
   std::ostringstream trace, messages;
   RunOptions run;
   run.stopAt = o.at;
+  run.saveFolder = o.saveFolder;
   run.atStop = [&](World& world) {
     int w = o.width > 0 ? o.width : world.options().screenWidth;
     int h = o.height > 0 ? o.height : world.options().screenHeight;

@@ -30,6 +30,7 @@ struct ShotOptions {
   int height = 0;
   int samples = 4;      // multisampling of the offscreen framebuffer
   std::string assetsDir = "assets";
+  std::string saveFolder;  // `--save-folder`; "" = the scenario's save_folder
 };
 
 // "WxH" (e.g. "540x960") into a size; false with `error` set when it is not one.

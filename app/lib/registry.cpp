@@ -5,6 +5,8 @@
 #include "games/butterflies/register.h"
 #include "games/pong/register.h"
 #include "games/scoring/register.h"
+#include "games/stack/register.h"
+#include "paint/register.h"
 #include "platform/register.h"
 #include "sensations/register.h"
 #include "shell/register.h"
@@ -24,6 +26,8 @@ void RegisterAll(TypeRegistry& registry) {
   RegisterPong(registry);
   RegisterStory(registry);
   RegisterButterflies(registry);
+  RegisterStack(registry);
+  RegisterPaint(registry);
 }
 
 const TypeRegistry& AppRegistry() {

@@ -93,7 +93,15 @@ int StartIndex(const Scenario& s, const SceneManager& scenes, std::ostream& err)
 
 int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, std::ostream& err) {
   const ScenarioHeader& h = scenario.header;
-  World world(AppRegistry(), OptionsFor(h));
+  WorldOptions worldOptions = OptionsFor(h);
+  std::optional<ScratchFolder> fresh;
+  bool made = true;
+  worldOptions.dataFolder = SaveFolderOf(options.saveFolder, h, fresh, made);
+  if (!made) {
+    err << scenario.file << ": save_folder: no fresh folder could be made in the temporary folder\n";
+    return 2;
+  }
+  World world(AppRegistry(), worldOptions);
   Random::InitState(options.seed.value_or(h.seed));
   world.device().SetPermissionGranted(h.permission == Permission::Granted);
   world.device().SetPermissionAnswer(h.permission != Permission::Denied);

@@ -17,6 +17,8 @@ struct Scenario;
 
 struct RunOptions {
   bool jsonl = false;
+  // The save folder (`--save-folder`): when set it wins over the scenario's `save_folder`.
+  std::string saveFolder;
   // Replaces the header's seed (`gemar run --seed N`).
   std::optional<uint32_t> seed;
   // When set, receives the game time at which the run ended (benchmarks).

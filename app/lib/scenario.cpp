@@ -51,6 +51,7 @@ int64_t FramesOf(const StepAction& action, int fps) {
     int64_t operator()(const KeyStep& s) const { return s.down ? 1 : 2; }
     int64_t operator()(const CallStep&) const { return 0; }
     int64_t operator()(const MarkerStep&) const { return 1; }
+    int64_t operator()(const GemButtonStep&) const { return 1; }
     int64_t operator()(const ExpectStep&) const { return 0; }
     int64_t operator()(const DumpStep&) const { return 0; }
     int64_t operator()(const PauseStep&) const { return 1; }
@@ -91,6 +92,7 @@ class Parser {
   std::optional<StepAction> Key(const YAML::Node& v);
   std::optional<StepAction> Call(const YAML::Node& v);
   std::optional<StepAction> Marker(const YAML::Node& v);
+  std::optional<StepAction> GemButton(const YAML::Node& v);
   std::optional<StepAction> Expect(const YAML::Node& v);
   std::optional<StepAction> Video(const YAML::Node& v);
   // A file named in the scenario: beside the scenario when it is there, else from the working directory.
@@ -227,6 +229,10 @@ void Parser::Header(const YAML::Node& doc, ScenarioHeader& h) {
         if (Bool(kv.second, "tracker " + name, on)) h.tracker[name] = on;
       }
     }
+  }
+  if (YAML::Node n = doc["save_folder"]) {
+    if (Text(n, "save_folder", h.saveFolder) && h.saveFolder.empty())
+      Error(n, "save_folder: expected fresh or a folder");
   }
   if (YAML::Node n = doc["scenes"]) {
     h.scenesLine = Line(n);
@@ -388,6 +394,24 @@ std::optional<StepAction> Parser::Marker(const YAML::Node& v) {
   return s;
 }
 
+std::optional<StepAction> Parser::GemButton(const YAML::Node& v) {
+  GemButtonStep s;
+  if (!v.IsMap()) {
+    Error(v, "gem_button: expected {name: Left, pressed: true, target: \"ImageTarget\"}");
+    return std::nullopt;
+  }
+  if (!Keys(v, "gem_button", {"name", "pressed", "target"})) return std::nullopt;
+  if (!v["name"] || !v["pressed"]) {
+    Error(v, "gem_button: needs name and pressed");
+    return std::nullopt;
+  }
+  bool ok = Text(v["name"], "gem_button name", s.report.button);
+  ok = Bool(v["pressed"], "gem_button pressed", s.report.pressed) && ok;
+  if (v["target"]) ok = Text(v["target"], "gem_button target", s.report.target) && ok;
+  if (!ok) return std::nullopt;
+  return s;
+}
+
 std::optional<StepAction> Parser::Expect(const YAML::Node& v) {
   ExpectStep s;
   if (!v.IsMap()) {
@@ -534,6 +558,7 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
   if (key == "key") return Key(v);
   if (key == "call") return Call(v);
   if (key == "marker") return Marker(v);
+  if (key == "gem_button") return GemButton(v);
   if (key == "expect") return Expect(v);
   if (key == "pause") {
     PauseStep s;
@@ -555,7 +580,7 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
     Error(doc, "expected a map with the header keys and steps:");
     return;
   }
-  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "steps"});
+  Keys(doc, "scenario", {"start", "seed", "fps", "screen", "permission", "tracker", "scenes", "save_folder", "steps"});
   Header(doc, out.header);
   YAML::Node steps = doc["steps"];
   if (!steps || steps.IsNull()) return;
@@ -567,11 +592,11 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   bool overLimit = false;
   static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release",
                                                "drag",  "wheel",  "pinch",  "key",    "call",  "marker", "move",
-                                               "expect", "dump",  "pause",  "video"};
+                                               "expect", "dump",  "pause",  "video", "gem_button"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {
       Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, drag, wheel, pinch, key, "
-                  "call, marker, expect, dump, pause, video)");
+                  "call, marker, gem_button, expect, dump, pause, video)");
       continue;
     }
     auto kv = *item.begin();
@@ -622,6 +647,16 @@ std::optional<Scenario> ParseScenario(const std::string& file, std::vector<std::
 std::optional<Scenario> ParseScenarioText(const std::string& text, const std::string& file,
                                           std::vector<std::string>& errors) {
   return ParseDocument([&] { return YAML::Load(text); }, file, errors);
+}
+
+std::string SaveFolderOf(const std::string& setting, const ScenarioHeader& h, std::optional<ScratchFolder>& fresh,
+                         bool& made) {
+  made = true;
+  if (!setting.empty()) return setting;
+  if (h.saveFolder != "fresh") return h.saveFolder;
+  fresh.emplace();
+  made = !fresh->path.empty();
+  return fresh->path.string();
 }
 
 }  // namespace gemar

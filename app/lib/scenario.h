@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ar/tracker.h"
+#include "platform/device/save_file.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 
@@ -43,6 +44,9 @@ struct ScenarioHeader {
   std::map<std::string, bool> tracker;  // camera capability profile
   std::string scenesDir;                // "" = the app's scenes/
   int scenesLine = 0;
+  // The save folder of the run: "" = the app's data folder (or `--save-folder`),
+  // "fresh" = a new empty folder removed when the run ends, else a path.
+  std::string saveFolder;
 };
 
 struct ClickStep {
@@ -88,6 +92,10 @@ struct CallStep {
 struct MarkerStep {
   MarkerReport report;
 };
+// A printed button of the gem covered or uncovered, as the player's panel reports it.
+struct GemButtonStep {
+  VirtualButtonReport report;
+};
 struct ExpectStep {
   enum Form { Scene, ScenePath, BuildIndex, Exists, Active, Field, Trace } form = Scene;
   std::string text;        // scene name / path, object path, trace kind
@@ -119,7 +127,7 @@ struct VideoStep {
 };
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep>;
 
 struct Step {
   int line = 0;
@@ -131,6 +139,13 @@ struct Scenario {
   ScenarioHeader header;
   std::vector<Step> steps;
 };
+
+// The save folder of a run: `setting` (`--save-folder`) when given, else the
+// header's `save_folder`; for `fresh` a new folder is made in `fresh`, which
+// the caller keeps for as long as the run lasts. "" = the app's data folder;
+// also "" when no fresh folder could be made (`made` is then false).
+std::string SaveFolderOf(const std::string& setting, const ScenarioHeader& h, std::optional<ScratchFolder>& fresh,
+                         bool& made);
 
 // Reads and checks a scenario file. On failure `errors` holds one
 // "FILE:LINE: what is wrong" per problem and the result is empty.

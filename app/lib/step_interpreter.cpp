@@ -6,11 +6,11 @@
 #include <cmath>
 #include <memory>
 
+#include "app/camera/camera_module.h"
 #include "app/lib/field_text.h"
 #include "app/lib/scene_query.h"
-#include "platform/ar/camera/camera_feed.h"
-#include "platform/ar/camera/frame_source.h"
 #include "platform/ar/image_target.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/device/device.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
@@ -113,6 +113,7 @@ void WorldInput::Pointer(PointerPhase phase, Vec2 screen, int pointer) {
 void WorldInput::Wheel(float delta) { world_.input().QueueWheel(delta); }
 void WorldInput::Key(KeyCode key, bool down) { world_.input().QueueKey(key, down); }
 void WorldInput::Marker(const MarkerReport& report) { world_.tracker().Queue(report); }
+void WorldInput::GemButton(const VirtualButtonReport& report) { world_.tracker().Queue(report); }
 void WorldInput::Pause(bool paused) { world_.device().SetPaused(paused); }
 
 StepInterpreter::StepInterpreter(World& world, const Scenario& scenario, StepInput& input)
@@ -240,6 +241,27 @@ void StepInterpreter::Do(int line, const MarkerStep& s) {
   if (std::string why = NoImageTarget(s.report.target); !why.empty())
     return Fail(line, "marker: target " + Quoted(s.report.target), why);
   Then([r = s.report](StepInput& in) { in.Marker(r); });
+}
+
+// As the panel does: the report goes to the buttons of that name under the
+// marker (or under every marker). A name that no button there carries is a
+// mistake in the scenario; a button that is there but inactive or disabled
+// simply reports nothing.
+void StepInterpreter::Do(int line, const GemButtonStep& s) {
+  const VirtualButtonReport& r = s.report;
+  if (std::string why = NoImageTarget(r.target); !why.empty())
+    return Fail(line, "gem_button: target " + Quoted(r.target), why);
+  bool carried = false;
+  for (ImageTarget* target : world_.FindObjectsOfType<ImageTarget>(true)) {
+    if (!r.target.empty() && target->gameObject().Path() != r.target) continue;
+    for (VirtualButton* vb : target->gameObject().GetComponentsInChildren<VirtualButton>(true))
+      carried = carried || vb->buttonName == r.button;
+  }
+  if (!carried) {
+    std::string under = r.target.empty() ? "any marker" : Quoted(r.target);
+    return Fail(line, "gem_button: " + Quoted(r.button), "no virtual button of that name under " + under);
+  }
+  Then([r](StepInput& in) { in.GemButton(r); });
 }
 
 void StepInterpreter::Do(int, const PauseStep& s) {
@@ -370,62 +392,17 @@ void StepInterpreter::Do(int line, const DumpStep& s) {
   world_.trace().Add("dump", std::move(fields));
 }
 
-namespace {
-
-// A video played through the camera tracker, one picture before each frame.
-struct VideoRun {
-  FrameSource source;
-  CameraTracker tracker;
-  CameraFeed feed;
-  std::optional<TrackingStatus> last;
-  int64_t n = 0;
-
-  VideoRun(World& world, MarkerModel marker, const TrackerSettings& settings,
-           std::optional<CameraIntrinsics> calibration, const std::string& target)
-      : tracker(std::move(marker), settings, calibration), feed(world, tracker, target) {}
-
-  // Feeds the next picture; false at the end of the video (or of its `frames`).
-  bool Next(World& world, int64_t limit) {
-    if (limit != 0 && n >= limit) return false;
-    cv::Mat frame;
-    std::string problem;
-    FrameSource::Next next = source.Read(frame, problem);
-    if (next == FrameSource::Next::End) return false;
-    if (next == FrameSource::Next::Unreadable) world.trace().Add("video", {{"frame", n}, {"problem", problem}});
-    // Status changes and button presses go into the trace, so that a run says
-    // what the tracker saw; the frame times are the run's own clock.
-    TrackResult r = feed.Feed(frame, world.time().time);
-    if (!last || *last != r.status)
-      world.trace().Add("video", {{"frame", n}, {"status", std::string(EnumName(r.status))}});
-    last = r.status;
-    for (const ButtonChange& c : r.buttonChanges)
-      world.trace().Add("video", {{"frame", n}, {"button", c.name}, {"pressed", c.pressed}});
-    ++n;
-    return true;
-  }
-};
-
-}  // namespace
-
 void StepInterpreter::Do(int line, const VideoStep& s) {
   std::string expected = "video: " + Quoted(s.file);
   if (std::string why = NoImageTarget(s.target); !why.empty()) return Fail(line, expected, why);
-  MarkerModel marker;
-  TrackerSettings settings;
-  std::optional<CameraIntrinsics> calibration;
   std::string error;
-  if (!LoadMarker(world_.options().assetsDir + "/marker/gem.yaml", marker, error)) return Fail(line, expected, error);
-  if (!s.settings.empty() && !LoadTrackerSettings(s.settings, settings, error)) return Fail(line, expected, error);
-  if (!s.calibration.empty()) {
-    CameraIntrinsics c;
-    if (!LoadCalibration(s.calibration, c, error)) return Fail(line, expected, error);
-    calibration = c;
-  }
-  auto video = std::make_shared<VideoRun>(world_, std::move(marker), settings, calibration, s.target);
-  if (!video->source.Open(s.file, error)) return Fail(line, expected, error);
-  running_ = [this, video, line, expected, limit = s.frames] {
-    if (video->Next(world_, limit)) return true;
-    if (!video->last) Fail(line, expected, "no frame could be read");
+  const CameraModule* camera = CameraModule::Get(error);
+  if (!camera) return Fail(line, expected, error);
+  std::shared_ptr<VideoPlayback> video = camera->openVideo(world_, {s.file, s.target, s.calibration, s.settings, s.frames}, error);
+  if (!video) return Fail(line, expected, error);
+  running_ = [this, video, line, expected] {
+    if (video->Next()) return true;
+    if (!video->readAny()) Fail(line, expected, "no frame could be read");
     return false;
   };
 }

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/player/camera_drive.h"
+#include "app/camera/camera_module.h"
 #include "app/player/inspector.h"
 #include "app/player/play_clock.h"
 #include "app/player/simulated_gem.h"
@@ -55,7 +55,7 @@ void MarkerStatuses(PanelModel& m) {
 }
 
 // A real source drives the tracker: what it sees, and nothing to steer by hand.
-void SeenGem(PanelModel& m, const CameraDrive& camera) {
+void SeenGem(PanelModel& m, const CameraView& camera) {
   ImGui::TextWrapped("The gem is seen through %s: the gem's keys and the mouse orbit are off.", camera.name().c_str());
   std::string status = StatusName(camera.status());
   if (!camera.why().empty()) status += " (" + camera.why() + ")";

@@ -9,7 +9,7 @@
 namespace gemar {
 
 class World;
-class CameraDrive;
+class CameraView;
 class SimulatedGem;
 class TraceTail;
 class PlayClock;
@@ -24,9 +24,9 @@ struct PanelModel {
   const TraceTail& trace;
   bool& permissionAnswer;  // what the next camera-permission request answers
   std::string sound;       // one line on the sound output
-  const CameraDrive* camera = nullptr;  // the gem seen through a camera or a video; null: simulated
-  PlayClock* clock = nullptr;           // the player's own clock (pause, step, speed)
-  InspectorState* inspector = nullptr;  // the hierarchy's selection and the field being edited
+  const CameraView* camera = nullptr;  // the gem seen through a camera or a video; null: simulated
+  PlayClock* clock = nullptr;          // the player's own clock (pause, step, speed)
+  InspectorState* inspector = nullptr; // the hierarchy's selection and the field being edited
   // Asked for by the panel's buttons, done by the session between frames.
   bool reload = false, screenshot = false;
 };

@@ -25,7 +25,7 @@
 #include "app/lib/scenario.h"
 #include "app/lib/step_interpreter.h"
 #include "app/player/audio_out.h"
-#include "app/player/camera_drive.h"
+#include "app/camera/camera_module.h"
 #include "app/player/file_watch.h"
 #include "app/player/inspector.h"
 #include "app/player/panel.h"
@@ -128,7 +128,7 @@ struct Window {
 
 class Session : public StepInput {
  public:
-  Session(World& world, const PlayOptions& options, CameraDrive* camera)
+  Session(World& world, const PlayOptions& options, CameraView* camera)
       : world_(world), options_(options), camera_(camera) {}
   // From here on what the app hears is recorded, one input a frame.
   void Record(RecordedStart start) { recorder_.emplace(std::move(start)); }
@@ -143,6 +143,7 @@ class Session : public StepInput {
   void Wheel(float delta) override;
   void Key(KeyCode key, bool down) override;
   void Marker(const MarkerReport& report) override { world_.tracker().Queue(report); }
+  void GemButton(const VirtualButtonReport& report) override { world_.tracker().Queue(report); }
   void Pause(bool paused) override { world_.device().SetPaused(paused); }
 
  private:
@@ -188,7 +189,7 @@ class Session : public StepInput {
   bool quit_ = false;
   std::map<SDL_FingerID, int> fingers_;  // finger → app pointer index
   FrameDrawer* drawer_ = nullptr;  // while Run runs
-  CameraDrive* camera_ = nullptr;  // a real source drives the tracker: the simulated gem is off
+  CameraView* camera_ = nullptr;  // a real source drives the tracker: the simulated gem is off
 };
 
 WindowRect Session::View() const {
@@ -631,6 +632,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   wo.scenesDir = script && !script->header.scenesDir.empty() ? script->header.scenesDir : options.scenesDir;
   wo.assetsDir = options.assetsDir;
   wo.headless = false;  // web links open in the system browser
+  std::optional<ScratchFolder> fresh;  // a script's `save_folder: fresh`, for this session only
+  bool made = true;
+  wo.dataFolder = SaveFolderOf(options.saveFolder, script ? script->header : ScenarioHeader{}, fresh, made);
+  if (!made) {
+    err << options.script << ": save_folder: no fresh folder could be made in the temporary folder\n";
+    return 2;
+  }
   if (script) {
     wo.screenWidth = script->header.screenWidth;
     wo.screenHeight = script->header.screenHeight;
@@ -666,13 +674,13 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     err << "gemar play: " << error << '\n';
     return 2;
   }
-  std::unique_ptr<CameraDrive> camera;
+  std::unique_ptr<CameraView> camera;
   if (options.camera >= 0 || !options.video.empty()) {
     CameraDriveOptions co;
     co.camera = options.camera;
     co.video = options.video;
     co.marker = options.assetsDir + "/marker/gem.yaml";
-    camera = CameraDrive::Open(world, co, error);
+    if (const CameraModule* module = CameraModule::Get(error)) camera = module->openDrive(world, co, error);
     if (!camera) {
       err << "gemar play: " << error << '\n';
       return 2;

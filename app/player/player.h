@@ -24,6 +24,7 @@ struct PlayOptions {
   std::string video;
   std::string scenesDir = "scenes";
   std::string assetsDir = "assets";
+  std::string saveFolder;     // `--save-folder`; "" = the script's `save_folder`, else the app's data folder
 };
 
 // Exit status: 0 when the player closed normally, 1 when a scripted step could

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/anim/state_behaviour.h"
 #include "platform/reflect/bind.h"
@@ -128,24 +129,25 @@ bool Animator::Ready() {
   for (auto& p : c.parameters) values_.push_back(p.defaultValue);
   layers_.clear();
   layers_.resize(c.layers.size());
+  behaviours_.clear();
+  behaviours_.resize(c.layers.size());
   states.assign(c.layers.size(), "");
   InstanceContext ctx(world(), [this, &c](const std::string& what) {
     LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
   });
   for (size_t l = 0; l < c.layers.size(); ++l) {
-    LayerRun& run = layers_[l];
+    Behaviours& own = behaviours_[l];
     for (auto& st : c.layers[l].states) {
-      run.behaviours.emplace_back();
+      own.emplace_back();
       for (auto& spec : st.behaviours)
         if (const StateBehaviourType* type = StateBehaviourRegistry::Get().Find(spec.type))
-          run.behaviours.back().push_back(type->Make(spec.fields, ctx));
+          own.back().push_back(type->Make(spec.fields, ctx));
     }
   }
   ctx.RunDeferred();
   for (size_t l = 0; l < c.layers.size(); ++l) {
-    LayerRun& run = layers_[l];
-    run.state = c.layers[l].defaultIndex;
-    states[l] = c.layers[l].states[run.state].name;
+    SetRunState(static_cast<int>(l), c.layers[l].defaultIndex);
+    states[l] = c.layers[l].states[layers_[l].state].name;
     Trace(static_cast<int>(l));
   }
   state = states.empty() ? "" : states.front();
@@ -166,7 +168,18 @@ void Animator::OnDestroy() {
     }
 }
 
+void Animator::SetRunState(int layer, int to) {
+  LayerRun& run = layers_[layer];
+  run.state = to;
+  run.def = &started_->layers[layer].states[to];
+  run.clip = run.def->clipIndex >= 0 ? &started_->clips[run.def->clipIndex] : nullptr;
+  run.length = run.clip ? run.clip->length : 1;
+  run.hasBehaviours = !run.def->behaviours.empty();
+  run.quiet = false;
+}
+
 void Animator::Trace(int layer) {
+  if (!world().trace().keeps()) return;
   world().trace().Add("anim", {{"object", gameObject().Path()},
                                {"layer", static_cast<int64_t>(layer)},
                                {"state", states[layer]}});
@@ -175,16 +188,16 @@ void Animator::Trace(int layer) {
 void Animator::Switch(int layer, int to, float normalizedTime) {
   LayerRun& run = layers_[layer];
   const AnimatorLayer& def = started_->layers[layer];
-  if (run.entered && Running() && !def.states[run.state].behaviours.empty()) {
+  if (run.entered && Running() && run.hasBehaviours) {
     run.entered = false;
     int from = run.state;
-    for (auto& b : run.behaviours[from]) {
+    for (auto& b : behaviours_[layer][from]) {
       b->OnStateExit(*this, layer);
       if (destroyed()) return;
     }
   }
   run.entered = false;
-  run.state = to;
+  SetRunState(layer, to);
   run.time = std::max(0.0f, normalizedTime);
   run.fresh = true;
   ++run.generation;
@@ -198,9 +211,9 @@ bool Animator::Enter(int layer) {
   LayerRun& run = layers_[layer];
   if (run.entered) return false;
   run.entered = true;
-  if (started_->layers[layer].states[run.state].behaviours.empty()) return false;
+  if (!run.hasBehaviours) return false;
   unsigned generation = run.generation;
-  for (auto& b : run.behaviours[run.state]) {
+  for (auto& b : behaviours_[layer][run.state]) {
     b->OnStateEnter(*this, layer);
     if (!Running() || run.generation != generation) break;
   }
@@ -240,14 +253,12 @@ void Animator::Advance(float deltaTime) {
 // transitions): only then can the animator have been switched off or destroyed meanwhile.
 bool Animator::AdvanceLayer(int layer, float deltaTime) {
   LayerRun& run = layers_[layer];
-  bool called = Enter(layer);
+  bool called = !run.entered && Enter(layer);
   if (called && !Running()) return true;
   unsigned generation = run.generation;
-  const AnimatorState& st = started_->layers[layer].states[run.state];
-  const AnimationClip* clip = st.clipIndex >= 0 ? &started_->clips[st.clipIndex] : nullptr;
-  float length = clip ? clip->length : 1;  // a state without a clip counts one second per round
+  const AnimationClip* clip = run.clip;
   float from = run.time;
-  float to = from + deltaTime * speed * st.speed / length;
+  float to = from + deltaTime * speed * run.def->speed / run.length;
   run.time = to;
   if (clip && to > from) {
     if (!clip->events.empty() && FireEvents(layer, from, to, run.fresh)) {
@@ -256,14 +267,14 @@ bool Animator::AdvanceLayer(int layer, float deltaTime) {
     }
     run.fresh = false;
   }
-  if (!st.behaviours.empty()) {
+  if (run.hasBehaviours) {
     called = true;
-    for (auto& b : run.behaviours[run.state]) {
+    for (auto& b : behaviours_[layer][run.state]) {
       b->OnStateUpdate(*this, layer);
       if (!Running() || run.generation != generation) return true;
     }
   }
-  if (TakeTransition(layer)) {
+  if (run.MayTransition(parameterSets_) && TakeTransition(layer)) {
     called = true;
     if (Running()) Enter(layer);
   }
@@ -313,10 +324,17 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 // A transition from any state never re-enters the state the layer is already in.
 bool Animator::TakeTransition(int layer) {
   LayerRun& run = layers_[layer];
+  // What a look depends on: the parameters, the state, and which exit times the
+  // state's time has reached (a time that went back reaches fewer, never more).
+  if (!run.MayTransition(parameterSets_)) return false;
   const AnimatorLayer& def = started_->layers[layer];
+  float nextExit = std::numeric_limits<float>::infinity();
   for (int index : def.candidates[run.state]) {
     const AnimatorTransition& t = def.transitions[index];
-    if (t.hasExitTime && run.time < t.exitTime) continue;
+    if (t.hasExitTime && run.time < t.exitTime) {
+      nextExit = std::min(nextExit, t.exitTime);
+      continue;
+    }
     bool holds = true;
     for (auto& c : t.conditions) holds = holds && Holds(c);
     if (!holds) continue;
@@ -326,6 +344,10 @@ bool Animator::TakeTransition(int layer) {
     Switch(layer, t.toIndex, 0);
     return true;
   }
+  run.quiet = true;
+  run.quietParameters = parameterSets_;
+  run.quietGeneration = run.generation;
+  run.nextExitTime = nextExit;
   return false;
 }
 
@@ -353,6 +375,8 @@ int Animator::Parameter(const std::string& name, ParameterType type) {
 
 void Animator::SetValue(int index, float value) {
   values_[index] = value;
+  ++parameterSets_;
+  if (!world().trace().keeps()) return;
   const AnimatorParameter& p = started_->parameters[index];
   std::string text;
   switch (p.type) {

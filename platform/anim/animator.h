@@ -59,20 +59,33 @@ class Animator : public Component {
   void Advance(float deltaTime);
 
  private:
-  // What dumps and expects read (bound as working state): the state of layer 0, and of
-  // every layer in layer order.
-  std::string state;
-  std::vector<std::string> states;
-
   struct LayerRun {
     int state = -1;             // index into the layer's states
     float time = 0;             // normalised time of the state
     bool entered = false;       // the state's behaviours heard OnStateEnter
     bool fresh = true;          // nothing advanced since the state began: events at its start time fire
     unsigned generation = 0;    // counts state changes, so a callback that switches is noticed
-    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
+    // The state being run, kept at hand for the per-frame step (set by Enter's caller, Switch).
+    const AnimatorState* def = nullptr;
+    const AnimationClip* clip = nullptr;  // its clip, or null
+    float length = 1;                     // the clip's length; a state without a clip counts one second per round
+    bool hasBehaviours = false;
+    // The last look at the transitions found none: it need not be repeated while no
+    // parameter is set, the state stays and the time is short of the next exit time.
+    bool quiet = false;
+    unsigned quietParameters = 0;  // parameterSets_ at that look
+    unsigned quietGeneration = 0;
+    float nextExitTime = 0;        // the smallest exit time not yet reached then
+    // Whether the transitions must be looked at (see `quiet`).
+    bool MayTransition(unsigned parameterSets) const {
+      return !quiet || quietParameters != parameterSets || quietGeneration != generation || !(time < nextExitTime);
+    }
   };
+  // Each layer's state behaviour instances, per state (apart from LayerRun, which the
+  // per-frame step reads, so that it stays small).
+  using Behaviours = std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>;
   bool Ready();  // starts the layers on first use; false without a controller
+  void SetRunState(int layer, int to);
   void Switch(int layer, int to, float normalizedTime);
   bool Enter(int layer);
   bool AdvanceLayer(int layer, float deltaTime);
@@ -89,8 +102,14 @@ class Animator : public Component {
   ControllerRef started_;  // the controller the layers were started with
   bool advancing_ = false;  // inside Advance (callbacks may call back into the animator)
   std::vector<LayerRun> layers_;
+  std::vector<Behaviours> behaviours_;  // per layer
   std::vector<float> values_;  // parameter values, in the controller's order
+  unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
+  // What dumps and expects read (bound as working state): the state of layer 0, and of
+  // every layer in layer order. Last, so that what the per-frame step reads stays together.
+  std::string state;
+  std::vector<std::string> states;
 };
 
 // A behaviour attached to a state of a controller (listed in the controller file under the

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/color_space.hpp>
 
 namespace gemar::math {
 
@@ -67,6 +69,11 @@ bool Approximately(float a, float b) { return std::abs(a - b) < kEpsilon; }
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
   return glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), scale);
+}
+
+Color HSVToRGB(float h, float s, float v) {
+  float hue = h - std::floor(h);  // 1 wraps to 0: red at both ends
+  return Color(glm::rgbColor(Vec3(hue * 360.0f, Clamp01(s), Clamp01(v))), 1.0f);
 }
 
 }  // namespace gemar::math

@@ -52,6 +52,11 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
 inline Color Lerp(Color a, Color b, float t) { return a + (b - a) * Clamp01(t); }
 Quat Slerp(Quat a, Quat b, float t);
 
+// The colour of a hue, saturation and value, each 0…1 (the standard HSV model:
+// hue 0 and 1 are red, 1/3 green, 2/3 blue); alpha 1. Values outside 0…1 are
+// clamped, except the hue, which wraps.
+Color HSVToRGB(float h, float s, float v);
+
 // Equality as the engine defines it: the difference is shorter than 1e-5.
 bool Approximately(Vec3 a, Vec3 b);
 bool Approximately(float a, float b);

@@ -55,6 +55,7 @@ std::string TraceEvent::Text() const {
 }
 
 void Trace::Add(std::string kind, std::vector<std::pair<std::string, TraceValue>> fields) {
+  if (!keeping_) return;
   // Old events go in batches, so that each costs its share of one move.
   if (retention_ && events_.size() >= 2 * retention_) events_.erase(events_.begin(), events_.end() - retention_);
   events_.push_back({frame_, time_, std::move(kind), std::move(fields)});

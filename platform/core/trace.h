@@ -40,12 +40,18 @@ class Trace {
   // default). A long session that reads the trace through its sink (the player)
   // uses it so that memory does not grow with play time; scenarios keep everything.
   void SetRetention(size_t events) { retention_ = events; }
+  // Whether events are kept (and sent to the sink) at all; a world whose trace
+  // nobody reads (a benchmark) turns it off. Callers that build costly fields
+  // ask first, so that an event nobody keeps costs nothing.
+  void SetKeeping(bool on) { keeping_ = on; }
+  bool keeps() const { return keeping_; }
 
  private:
   int64_t frame_ = 0;
   double time_ = 0;
   std::vector<TraceEvent> events_;
   size_t retention_ = 0;
+  bool keeping_ = true;
   Sink sink_;
 };
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/ar/tracker.h"
+#include "platform/device/save_file.h"
 #include "platform/run/world.h"
 
 extern char** environ;
@@ -27,6 +28,21 @@ Device::Device(World& world) : world_(world) {
   } catch (const YAML::Exception& e) {
     world.log().Format("{}:{}: {}", file, e.mark.line + 1, e.msg);
   }
+}
+
+std::filesystem::path Device::DataFolder() const {
+  const std::string& setting = world_.options().dataFolder;
+  return setting.empty() ? DefaultDataFolder() : std::filesystem::path(setting);
+}
+
+bool Device::SaveData(const std::string& name, const std::string& bytes) {
+  std::filesystem::path folder = DataFolder();
+  std::string error = folder.empty() ? "there is no data folder (neither XDG_DATA_HOME nor HOME is set)"
+                                     : WriteFileAtomically(folder / name, bytes);
+  world_.trace().Add("save", {{"path", name}, {"bytes", static_cast<int64_t>(bytes.size())},
+                              {"result", error.empty() ? std::string("ok") : "failed: " + error}});
+  if (!error.empty()) world_.log().Format("Not saved {}: {}; playing on unsaved", (folder / name).string(), error);
+  return error.empty();
 }
 
 bool Device::OpenURL(const std::string& url) {

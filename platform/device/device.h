@@ -2,9 +2,11 @@
 // opened by spawning the system opener directly, never through a shell; in a
 // headless run only recorded in the trace), the camera permission, text
 // resources by name (assets/resources/NAME.txt), app settings
-// (assets/settings.yaml: the maker's home and help pages) and app pause.
+// (assets/settings.yaml: the maker's home and help pages), app pause and the
+// persistent data folder with its safely written files (save_file.h).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,14 @@ class Device {
   void SetPermissionGranted(bool granted) { cameraGranted_ = granted; }
   // What the next request answers (the scenario's `permission:`).
   void SetPermissionAnswer(bool grant) { answerGrant_ = grant; }
+
+  // The persistent data folder: the world's `dataFolder` setting when given,
+  // else $XDG_DATA_HOME/gemar, else ~/.local/share/gemar.
+  std::filesystem::path DataFolder() const;
+  // Writes a file of the data folder atomically and traces `save` (path within
+  // the folder, bytes, result); a failure is logged with the full path and the
+  // app goes on. True when written.
+  bool SaveData(const std::string& name, const std::string& bytes);
 
   // The app goes to the background (true) or comes back.
   void SetPaused(bool paused);

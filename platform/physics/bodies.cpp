@@ -7,19 +7,23 @@
 
 namespace gemar {
 
-BodyEntry* Physics::State::RegisteredBodyOf(const Collider& c) {
+BodyEntry* Physics::State::RegisteredBodyOf(ColliderEntry& e) {
+  if (e.linkedAtBodies == bodyChanges && e.linkedAtParents == Transform::ParentChanges()) return e.linked;
   // A body that is switched off carries nothing: it has no entry.
-  auto it = bodyOf.find(c.attachedRigidbody());
-  return it == bodyOf.end() ? nullptr : it->second;
+  auto it = bodyOf.find(e.collider->attachedRigidbody());
+  e.linked = it == bodyOf.end() ? nullptr : it->second;
+  e.linkedAtBodies = bodyChanges;
+  e.linkedAtParents = Transform::ParentChanges();
+  return e.linked;
 }
 
 void Physics::State::SyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
-  BodyEntry* body = RegisteredBodyOf(c);
+  BodyEntry* body = RegisteredBodyOf(e);
   bool trigger = c.isTrigger;
   bool own = body && !trigger && SameObject(body->rb->gameObject(), c.gameObject());
   const Transform& t = c.transform();
-  ShapeKey key = KeyOf(c, t.lossyScale());
+  ShapeKey key = KeyOf(e.kind, c, t.lossyScale());
   if (body != e.body || own != e.own) {
     if (e.own && e.body) Detach(e);
     e.body = body;
@@ -63,6 +67,10 @@ void Physics::State::SyncCollider(ColliderEntry& e) {
     e.object->forceActivationState(DISABLE_DEACTIVATION);
     e.group = 0;
   }
+  // Placed before it goes in: Bullet's broadphase pairs a new object with
+  // everything its box overlaps at once, and at the origin that is everything.
+  btTransform xf(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
+  e.object->setWorldTransform(xf);
   if (group != e.group || trigger != e.trigger) {
     if (!rebuild) dynamics->removeCollisionObject(e.object.get());
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -74,8 +82,6 @@ void Physics::State::SyncCollider(ColliderEntry& e) {
   } else if (rebuild) {
     dynamics->addCollisionObject(e.object.get(), group, MaskOf(group));
   }
-  btTransform xf(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
-  e.object->setWorldTransform(xf);
 }
 
 void Physics::State::Detach(ColliderEntry& e) {
@@ -101,26 +107,27 @@ void Physics::State::SyncBody(BodyEntry& b, float dt) {
     b.bt->updateInertiaTensor();
     b.mass = mass;
   }
+  const Transform& t = rb.transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  bool moved = pos != b.lastPosition || rot != b.lastRotation;
   if (!b.inWorld || kinematic != b.kinematic || group != b.group) {
     if (b.inWorld) dynamics->removeRigidBody(b.bt.get());
     int flags = b.bt->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     b.bt->setCollisionFlags(flags | (kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
     b.bt->setFlags(b.bt->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Placed before it goes in (see SyncCollider): where it was last, then where
+    // its transform is now, as a body already in the world would be moved.
+    Place(b, true);
+    if (moved) Place(b, !kinematic, pos, rot);
+    moved = false;
     dynamics->addRigidBody(b.bt.get(), group, MaskOf(group));
     b.bt->forceActivationState(DISABLE_DEACTIVATION);
     b.inWorld = true;
     b.kinematic = kinematic;
     b.group = group;
-    Place(b, true);
   }
-  const Transform& t = rb.transform();
-  Vec3 pos = t.position();
-  Quat rot = t.rotation();
-  if (pos != b.lastPosition || rot != b.lastRotation) {
-    b.lastPosition = pos;
-    b.lastRotation = rot;
-    Place(b, !kinematic);
-  }
+  if (moved) Place(b, !kinematic, pos, rot);
   if (dt <= 0) return;  // a query between steps: forces wait for the step
   if (kinematic) {
     rb.ClearPending();
@@ -137,6 +144,12 @@ void Physics::State::SyncBody(BodyEntry& b, float dt) {
 }
 
 // Puts the Bullet body where its transform is; a dynamic one jumps there.
+void Physics::State::Place(BodyEntry& b, bool jump, Vec3 position, Quat rotation) {
+  b.lastPosition = position;
+  b.lastRotation = rotation;
+  Place(b, jump);
+}
+
 void Physics::State::Place(BodyEntry& b, bool jump) {
   btTransform xf(ToBt(b.lastRotation), ToBt(b.lastPosition));
   b.bt->setWorldTransform(xf);

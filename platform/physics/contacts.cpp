@@ -20,30 +20,33 @@ void Physics::State::Collect() {
   int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    int points = m->getNumContacts();
-    for (int j = 0; j < points; ++j) {
-      const btManifoldPoint& p = m->getContactPoint(j);
-      if (p.getDistance() > kTouchDistance) continue;
-      ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
-      ColliderEntry* e1 = EntryOf(m->getBody1(), p.m_index1);
-      if (!e0 || !e1 || e0 == e1) continue;
-      PairRec r;
-      Vec3 n01 = FromBt(p.m_normalWorldOnB);  // from body1 towards body0
-      Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
-      bool swap = e1->seq < e0->seq;
-      r.a = swap ? e1 : e0;
-      r.b = swap ? e0 : e1;
-      r.normal = swap ? -n01 : n01;
-      r.point = point;
-      r.trigger = r.a->trigger || r.b->trigger;
-      r.relativeVelocity = VelocityOf(*r.b) - VelocityOf(*r.a);
-      r.order = static_cast<uint32_t>(current.size());
-      if (!Meets(*r.a, *r.b, r.trigger)) continue;
-      current.push_back(r);
-    }
+    // A manifold is one pair of shapes: its first touching point stands for it.
+    int points = m->getNumContacts(), j = 0;
+    while (j < points && m->getContactPoint(j).getDistance() > kTouchDistance) ++j;
+    if (j == points) continue;
+    const btManifoldPoint& p = m->getContactPoint(j);
+    ColliderEntry* e0 = EntryOf(m->getBody0(), p.m_index0);
+    ColliderEntry* e1 = EntryOf(m->getBody1(), p.m_index1);
+    if (!e0 || !e1 || e0 == e1) continue;
+    PairRec r;
+    Vec3 n01 = FromBt(p.m_normalWorldOnB);  // from body1 towards body0
+    Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+    bool swap = e1->seq < e0->seq;
+    r.a = swap ? e1 : e0;
+    r.b = swap ? e0 : e1;
+    if (!Meets(*r.a, *r.b, r.a->trigger || r.b->trigger)) continue;
+    r.normal = swap ? -n01 : n01;
+    r.point = point;
+    r.trigger = r.a->trigger || r.b->trigger;
+    r.relativeVelocity = VelocityOf(*r.b) - VelocityOf(*r.a);
+    r.key = PairRec::KeyOf(r.a->seq, r.b->seq);
+    r.order = static_cast<uint32_t>(current.size());
+    current.push_back(r);
   }
+  // Two shapes of one pair of colliders (a compound's children) give two
+  // manifolds: the first collected stays.
   std::sort(current.begin(), current.end());
-  current.erase(std::unique(current.begin(), current.end(), [](const PairRec& x, const PairRec& y) { return x.SameKey(y); }),
+  current.erase(std::unique(current.begin(), current.end(), [](const PairRec& x, const PairRec& y) { return x.key == y.key; }),
                 current.end());
 }
 
@@ -129,10 +132,26 @@ void Physics::State::DeliverSide(const ContactEvent& ev, ColliderEntry& self, Co
     CallAll(body->gameObject(), ev, other, col);
 }
 
+namespace {
+unsigned HandlerOf(const ContactEvent& ev) {
+  switch (ev.type) {
+    case EventType::Enter: return ev.pair.trigger ? kOnTriggerEnter : kOnCollisionEnter;
+    case EventType::Stay: return ev.pair.trigger ? kOnTriggerStay : kOnCollisionStay;
+    case EventType::Exit: return ev.pair.trigger ? kOnTriggerExit : kOnCollisionExit;
+  }
+  return 0;
+}
+}  // namespace
+
 void Physics::State::CallAll(GameObject& obj, const ContactEvent& ev, ColliderEntry& other, const Collision& col) {
   if (!Reachable(obj)) return;
+  // Only the components whose type handles this notification: the rest would do
+  // nothing, and most pairs (the stays above all) reach none at all.
+  unsigned handler = HandlerOf(ev);
   size_t base = targets.size();
-  for (auto& c : obj.components()) targets.emplace_back(c.get());
+  for (auto& c : obj.components())
+    if (c->type().contacts & handler) targets.emplace_back(c.get());
+  if (targets.size() == base) return;
   ++depth;
   for (size_t k = base; k < targets.size(); ++k) {
     // A collider that left during this event has had its exit; the event stops there.

@@ -79,6 +79,7 @@ void Physics::Add(Collider& c) {
   e->collider = &c;
   e->handle = &c;
   e->seq = c.physicsSequence;
+  e->kind = KindOf(c);
   s.colliderOf[&c] = e.get();
   s.colliders.push_back(std::move(e));
 }
@@ -103,6 +104,7 @@ void Physics::Remove(Collider& c) {
 void Physics::Add(Rigidbody& b) {
   State& s = *state_;
   if (s.bodyOf.count(&b)) return;
+  ++s.bodyChanges;
   auto e = std::make_unique<BodyEntry>();
   e->rb = &b;
   e->handle = &b;
@@ -120,6 +122,8 @@ void Physics::Add(Rigidbody& b) {
 
 void Physics::Remove(Rigidbody& b) {
   State& s = *state_;
+  // Also when it has no entry: a switched-off body that goes may uncover another above it.
+  ++s.bodyChanges;
   auto it = s.bodyOf.find(&b);
   if (it == s.bodyOf.end()) return;
   BodyEntry* e = it->second;

@@ -53,6 +53,12 @@ struct ColliderEntry {
   Handle<Collider> handle;
   uint64_t seq = 0;
   bool removed = false;
+  ShapeKind kind = ShapeKind::Box;  // what sort of collider it is, found once
+  // The registered body that carries it, as last looked up: valid while no body
+  // came or went and no parent changed since.
+  BodyEntry* linked = nullptr;
+  uint64_t linkedAtBodies = ~uint64_t{0};
+  uint64_t linkedAtParents = ~uint64_t{0};
   // Membership as of the last sync.
   BodyEntry* body = nullptr;      // the registered body carrying it, if any
   Handle<Rigidbody> bodyHandle;
@@ -92,12 +98,11 @@ struct PairRec {
   Vec3 point{0, 0, 0};
   Vec3 normal{0, 0, 0};         // from b towards a
   Vec3 relativeVelocity{0, 0, 0};  // b's velocity minus a's
+  uint64_t key = 0;             // both sequence numbers in one integer: the pair's sort key
   uint32_t order = 0;           // collection order, to break ties deterministically
-  bool operator<(const PairRec& o) const {
-    if (a->seq != o.a->seq) return a->seq < o.a->seq;
-    if (b->seq != o.b->seq) return b->seq < o.b->seq;
-    return order < o.order;
-  }
+  // Sequence numbers stay far below 2^32 (one per collider ever added to a world).
+  static uint64_t KeyOf(uint64_t seqA, uint64_t seqB) { return seqA << 32 | (seqB & 0xffffffffu); }
+  bool operator<(const PairRec& o) const { return key != o.key ? key < o.key : order < o.order; }
   bool SameKey(const PairRec& o) const { return a == o.a && b == o.b; }
 };
 
@@ -148,6 +153,7 @@ struct Physics::State {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
   uint64_t nextSeq = 1;
+  uint64_t bodyChanges = 0;  // counts bodies registered and removed, for ColliderEntry::linked
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;  // look-up only, never iterated
@@ -183,11 +189,12 @@ struct Physics::State {
     if (trigger) return kBodyTrigger;
     return body->rb->isKinematic ? kKinematicSolid : kDynamicSolid;
   }
-  BodyEntry* RegisteredBodyOf(const Collider& c);
+  BodyEntry* RegisteredBodyOf(ColliderEntry& e);
   void SyncCollider(ColliderEntry& e);
   void Detach(ColliderEntry& e);
   void SyncBody(BodyEntry& b, float dt);
-  void Place(BodyEntry& b, bool jump);
+  void Place(BodyEntry& b, bool jump);  // at its last known pose
+  void Place(BodyEntry& b, bool jump, Vec3 position, Quat rotation);
   void SyncAll(float dt);
   void WriteBack();
 
@@ -205,10 +212,7 @@ struct Physics::State {
   void Collect();
   static bool Meets(const ColliderEntry& a, const ColliderEntry& b, bool trigger);
   void Dispatch();
-  static bool KeyLess(const PairRec& x, const PairRec& y) {
-    if (x.a->seq != y.a->seq) return x.a->seq < y.a->seq;
-    return x.b->seq < y.b->seq;
-  }
+  static bool KeyLess(const PairRec& x, const PairRec& y) { return x.key < y.key; }
   static bool Reachable(const GameObject& o) { return o.live() && !o.destroyed(); }
   void Trace(const ContactEvent& ev);
   void Deliver(const ContactEvent& ev);

@@ -32,6 +32,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 
 void Rigidbody::OnEnable() { Physics::Of(world()).Add(*this); }
 void Rigidbody::OnDisable() { Physics::Of(world()).Remove(*this); }
+void Rigidbody::OnDestroy() { Physics::Of(world()).Remove(*this); }
 
 void Rigidbody::Bind(TypeBuilder<Rigidbody>& t) {
   t.Field("mass", &Rigidbody::mass)

@@ -47,6 +47,7 @@ class Rigidbody : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;  // also when switched off: a body above may carry its colliders now
   static void Bind(TypeBuilder<Rigidbody>& t);
 
  private:

@@ -12,15 +12,26 @@
 
 namespace gemar {
 
-ShapeKey KeyOf(const Collider& c, Vec3 scale) {
+ShapeKind KindOf(const Collider& c) {
+  if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
+  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+  return ShapeKind::None;
+}
+
+ShapeKey KeyOf(ShapeKind kind, const Collider& c, Vec3 scale) {
   Vec3 s = glm::abs(scale);
-  if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return {ShapeKind::Box, glm::abs(box->size) * s * 0.5f};
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c))
-    return {ShapeKind::Sphere, {std::abs(sphere->radius) * std::max({s.x, s.y, s.z}), 0, 0}};
-  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
-    int axis = capsule->direction >= 0 && capsule->direction <= 2 ? capsule->direction : 1;
-    float r = std::abs(capsule->radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-    return {ShapeKind::Capsule, {r, std::abs(capsule->height) * s[axis], static_cast<float>(axis)}};
+  switch (kind) {
+    case ShapeKind::Box: return {ShapeKind::Box, glm::abs(static_cast<const BoxCollider&>(c).size) * s * 0.5f};
+    case ShapeKind::Sphere:
+      return {ShapeKind::Sphere, {std::abs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z}), 0, 0}};
+    case ShapeKind::Capsule: {
+      auto& capsule = static_cast<const CapsuleCollider&>(c);
+      int axis = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction : 1;
+      float r = std::abs(capsule.radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      return {ShapeKind::Capsule, {r, std::abs(capsule.height) * s[axis], static_cast<float>(axis)}};
+    }
+    case ShapeKind::None: break;
   }
   return {ShapeKind::Box, {0, 0, 0}};
 }

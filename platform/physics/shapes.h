@@ -13,7 +13,7 @@ namespace gemar {
 
 class Collider;
 
-enum class ShapeKind { Box, Sphere, Capsule };
+enum class ShapeKind { Box, Sphere, Capsule, None };  // None: a collider of no known volume, an empty box
 
 // What a collider's Bullet shape is made from, in world-scaled units.
 struct ShapeKey {
@@ -22,7 +22,9 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
-ShapeKey KeyOf(const Collider& c, Vec3 scale);
+// The kind of a box, sphere or capsule collider (found once, when it is added).
+ShapeKind KindOf(const Collider& c);
+ShapeKey KeyOf(ShapeKind kind, const Collider& c, Vec3 scale);
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k);
 
 }  // namespace gemar

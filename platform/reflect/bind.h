@@ -166,6 +166,26 @@ GEMAR_OWNS_STEP(LateUpdate)
 GEMAR_OWNS_STEP(OnGUI)
 #undef GEMAR_OWNS_STEP
 
+// The contact notifications T handles, by the same rule as the steps above.
+template <class T>
+constexpr unsigned ContactHandlersOf() {
+  unsigned bits = 0;
+#define GEMAR_HANDLES(fn, arg, bit)                                                                   \
+  if constexpr (requires { &T::fn; }) {                                                               \
+    if constexpr (!std::is_same_v<decltype(&T::fn), void (Component::*)(arg)>) bits |= bit;          \
+  } else {                                                                                            \
+    bits |= bit;                                                                                      \
+  }
+  GEMAR_HANDLES(OnTriggerEnter, Collider&, kOnTriggerEnter)
+  GEMAR_HANDLES(OnTriggerStay, Collider&, kOnTriggerStay)
+  GEMAR_HANDLES(OnTriggerExit, Collider&, kOnTriggerExit)
+  GEMAR_HANDLES(OnCollisionEnter, const Collision&, kOnCollisionEnter)
+  GEMAR_HANDLES(OnCollisionStay, const Collision&, kOnCollisionStay)
+  GEMAR_HANDLES(OnCollisionExit, const Collision&, kOnCollisionExit)
+#undef GEMAR_HANDLES
+  return bits;
+}
+
 template <class T>
 TypeInfo& TypeRegistry::Add(std::string name) {
   TypeInfo& info = Insert(std::move(name), typeid(T));
@@ -174,6 +194,7 @@ TypeInfo& TypeRegistry::Add(std::string name) {
   info.update = OwnsUpdate<T>();
   info.lateUpdate = OwnsLateUpdate<T>();
   info.onGUI = OwnsOnGUI<T>();
+  info.contacts = ContactHandlersOf<T>();
   TypeBuilder<T> builder(info, *this);
   T::Bind(builder);
   return info;

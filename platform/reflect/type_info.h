@@ -41,6 +41,15 @@ class CheckContext {
   virtual const std::vector<std::unique_ptr<GameObject>>* SceneObjects() const { return nullptr; }
 };
 
+enum ContactHandler : unsigned {
+  kOnTriggerEnter = 1 << 0,
+  kOnTriggerStay = 1 << 1,
+  kOnTriggerExit = 1 << 2,
+  kOnCollisionEnter = 1 << 3,
+  kOnCollisionStay = 1 << 4,
+  kOnCollisionExit = 1 << 5,
+};
+
 struct FieldInfo {
   std::string name;
   bool readOnly = false;  // private working state: dumps and expects read it, scenes cannot set it
@@ -66,6 +75,9 @@ class TypeInfo {
   // Which per-frame steps the type has of its own; the world calls a step
   // only on the components whose type has it.
   bool fixedUpdate = true, update = true, lateUpdate = true, onGUI = true;
+  // Which contact notifications the type handles (ContactHandler bits); the
+  // physics calls no component whose type leaves one to Component's empty default.
+  unsigned contacts = ~0u;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<std::function<void(const Component&, CheckContext&)>> checks;

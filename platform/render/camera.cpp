@@ -3,9 +3,19 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/reflect/bind.h"
+#include "platform/render/visibility.h"
 #include "platform/run/world.h"
 
 namespace gemar {
+
+void Camera::Awake() {
+  world().System<Visibility>().Add(*this);
+  viewing_ = true;
+}
+void Camera::OnDestroy() {
+  if (viewing_) world().System<Visibility>().Remove(*this);
+  viewing_ = false;
+}
 
 Camera* Camera::main(const World& world) {
   for (Camera* c : world.FindObjectsOfType<Camera>())

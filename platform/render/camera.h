@@ -31,7 +31,13 @@ class Camera : public Component {
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
   Ray ScreenPointToRay(Vec2 screen) const;
 
+  // Joins the world's visibility pass as one of its views, and leaves it.
+  void Awake() override;
+  void OnDestroy() override;
   static void Bind(TypeBuilder<Camera>& t);
+
+ private:
+  bool viewing_ = false;  // in the visibility pass
 };
 
 class Light : public Component {

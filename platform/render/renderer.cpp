@@ -8,7 +8,10 @@ namespace gemar {
 
 Bounds Renderer::bounds() const { return {transform().position(), Vec3(0)}; }
 
-void Renderer::Awake() { world().System<Visibility>(); }
+void Renderer::Awake() { world().System<Visibility>().Add(*this); }
+void Renderer::OnDestroy() {
+  if (visibilitySlot_ >= 0) world().System<Visibility>().Remove(*this);
+}
 
 void Renderer::Bind(TypeBuilder<Renderer>& t) { t.Field("material", &Renderer::material); }
 
@@ -26,8 +29,9 @@ Vec3 HalfSizeOf(Mesh mesh) {
 }
 }  // namespace
 
-Bounds MeshRenderer::bounds() const {
-  Mat4 m = transform().localToWorldMatrix();
+Bounds MeshRenderer::bounds() const { return bounds(transform().localToWorldMatrix()); }
+
+Bounds MeshRenderer::bounds(const Mat4& m) const {
   Vec3 h = HalfSizeOf(mesh);
   // The box of a transformed box: centre moves, extents are |M| times the half size.
   Vec3 center = Vec3(m[3]);

@@ -25,16 +25,22 @@ class Renderer : public Component {
   // The world-space box around what it draws; a point at the object's position
   // unless the renderer knows its extent.
   virtual Bounds bounds() const;
+  // The same, given the object's local-to-world matrix (the visibility pass
+  // computes each transform's once per pass); a point renderer ignores it.
+  virtual Bounds bounds(const Mat4& localToWorld) const { return bounds(); }
   // Seen by at least one camera in the last rendering pass.
   bool isVisible() const { return visible_; }
 
-  // Starts the world's visibility pass (one per world).
+  // Joins the world's visibility pass (one per world), and leaves it.
   void Awake() override;
+  void OnDestroy() override;
   static void Bind(TypeBuilder<Renderer>& t);
 
  private:
   friend class Visibility;
   bool visible_ = false;
+  int visibilitySlot_ = -1;     // its place in the pass's list; -1 when not in it
+  bool pendingNotice_ = false;  // the pass is putting it in order to be told
 };
 
 class MeshRenderer : public Renderer {
@@ -43,6 +49,7 @@ class MeshRenderer : public Renderer {
   // The primitive's box (cube 1, sphere Ø1, capsule and cylinder 1×2×1, plane
   // 10×10 in local x–z, quad 1×1 in local x–y) through the object's world matrix.
   Bounds bounds() const override;
+  Bounds bounds(const Mat4& localToWorld) const override;
   static void Bind(TypeBuilder<MeshRenderer>& t);
 };
 

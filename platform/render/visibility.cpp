@@ -1,5 +1,7 @@
 #include "platform/render/visibility.h"
 
+#include <algorithm>
+
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/run/world.h"
@@ -27,35 +29,51 @@ bool Visibility::Intersects(const Frustum& f, const Bounds& b) {
   return true;
 }
 
+void Visibility::Add(Renderer& r) {
+  if (r.visibilitySlot_ >= 0) return;
+  r.visibilitySlot_ = static_cast<int>(renderers_.size());
+  renderers_.push_back(&r);
+}
+
+void Visibility::Remove(Renderer& r) {
+  int slot = r.visibilitySlot_;
+  if (slot < 0) return;
+  renderers_[slot] = renderers_.back();
+  renderers_[slot]->visibilitySlot_ = slot;
+  renderers_.pop_back();
+  r.visibilitySlot_ = -1;
+}
+
+void Visibility::Add(Camera& c) {
+  if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+}
+void Visibility::Remove(Camera& c) { std::erase(cameras_, &c); }
+
 void Visibility::Run() {
   frustums_.clear();
-  for (auto& o : world_.objects()) {
-    if (!o->live() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components())
-      if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && !c->destroyed() && c->enabled())
-        frustums_.push_back(FrustumOf(*cam));
+  for (Camera* cam : cameras_) {
+    const GameObject& o = cam->gameObject();
+    if (o.live() && o.activeInHierarchy() && !cam->destroyed() && cam->enabled()) frustums_.push_back(FrustumOf(*cam));
   }
   changed_.clear();
-  for (auto& o : world_.objects()) {
-    if (!o->live() || o->destroyed()) continue;
-    bool active = o->activeInHierarchy();
-    for (auto& c : o->components()) {
-      auto* r = dynamic_cast<Renderer*>(c.get());
-      if (!r || c->destroyed()) continue;
-      bool seen = false;
-      if (active && c->enabled() && !frustums_.empty()) {
-        Bounds b = r->bounds();
-        for (const Frustum& f : frustums_)
-          if (Intersects(f, b)) {
-            seen = true;
-            break;
-          }
-      }
-      if (seen == r->visible_) continue;
-      r->visible_ = seen;
-      changed_.emplace_back(r);
+  for (Renderer* r : renderers_) {
+    const GameObject& o = r->gameObject();
+    if (!o.live() || o.destroyed() || r->destroyed()) continue;
+    bool seen = false;
+    if (o.activeInHierarchy() && r->enabled() && !frustums_.empty()) {
+      Bounds b = r->bounds(WorldOf(r->transform()));
+      for (const Frustum& f : frustums_)
+        if (Intersects(f, b)) {
+          seen = true;
+          break;
+        }
     }
+    if (seen == r->visible_) continue;
+    r->visible_ = seen;
+    changed_.emplace_back(r);
   }
+  worlds_.clear();
+  if (changed_.size() > 1) SortChanged();
   // Told after the scan: a behaviour may create or destroy objects in the call.
   for (size_t i = 0; i < changed_.size(); ++i) {
     Renderer* r = changed_[i].get();
@@ -70,6 +88,28 @@ void Visibility::Run() {
       else c->OnBecameInvisible();
     }
   }
+}
+
+const Mat4& Visibility::WorldOf(const Transform& t) {
+  auto [it, fresh] = worlds_.try_emplace(&t);
+  Mat4* world = &it->second;  // stays put while the parents go in
+  if (fresh) {
+    Mat4 local = math::TRS(t.localPosition, t.localRotation, t.localScale);
+    *world = t.parent() ? WorldOf(*t.parent()) * local : local;
+  }
+  return *world;
+}
+
+void Visibility::SortChanged() {
+  // Rare (a scene load, a burst of spawns): one walk over the scene, marking first.
+  for (auto& h : changed_) h->pendingNotice_ = true;
+  changed_.clear();
+  for (auto& o : world_.objects())
+    for (auto& c : o->components())
+      if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->pendingNotice_) {
+        r->pendingNotice_ = false;
+        changed_.emplace_back(r);
+      }
 }
 
 }  // namespace gemar

@@ -201,6 +201,7 @@ GameObject* World::CloneInto(const GameObject& original, Transform* parent,
     dst->transform_.localScale = src.transform_.localScale;
     if (under) {
       dst->transform_.parent_ = under;
+      ++Transform::parentChanges_;
       under->children_.push_back(&dst->transform_);
     }
     for (auto& c : src.components_) {

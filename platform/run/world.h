@@ -43,6 +43,9 @@ struct WorldOptions {
   bool headless = true;              // the browser is recorded, not opened
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // The persistent data folder (`--save-folder`, a scenario's `save_folder`);
+  // "" = $XDG_DATA_HOME/gemar, else ~/.local/share/gemar.
+  std::string dataFolder;
 };
 
 class World {

@@ -31,9 +31,12 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   // Turns the component on or off; runs OnEnable / OnDisable when its object is active.
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
+  // Bound as the operation "SetActive" of every component, so a listener entry
+  // {target: PATH, call: SetActive, arg: true} shows or hides that object.
+  void SetGameObjectActive(bool active);
 
   // Lifecycle, in the order the world calls them.
   virtual void Awake() {}

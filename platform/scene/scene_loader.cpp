@@ -10,6 +10,7 @@
 
 #include "platform/reflect/codec.h"
 #include "platform/run/world.h"
+#include "platform/scene/parsed_files.h"
 
 namespace gemar {
 
@@ -94,7 +95,7 @@ GameObject* SceneLoader::FindTemplate(const std::string& name) {
     return nullptr;
   Used(prefab);
   try {
-    return BuildTemplate(name, YAML::LoadFile(prefab), prefab);
+    return BuildTemplate(name, ParsedFile(prefab), prefab);
   } catch (const YAML::Exception& e) {
     errors_.push_back(YamlErrorText(prefab, e));
     return nullptr;
@@ -130,10 +131,11 @@ void SceneLoader::Used(const std::string& file) {
 }
 
 bool SceneLoader::Load(LoadedScene& out) {
-  YAML::Node doc;
   Used(file_);
+  // Shared with every later load of the same file: read only.
+  YAML::Node parsed;
   try {
-    doc = YAML::LoadFile(file_);
+    parsed = ParsedFile(file_);
   } catch (const YAML::BadFile&) {
     errors_.push_back(scope_.file + ": cannot read the scene file");
     return false;
@@ -141,6 +143,7 @@ bool SceneLoader::Load(LoadedScene& out) {
     errors_.push_back(YamlErrorText(scope_.file, e));
     return false;
   }
+  const YAML::Node& doc = parsed;
   std::vector<std::unique_ptr<GameObject>> objects;
   objects_ = &objects;
   std::vector<Deferred> deferred;
@@ -156,7 +159,7 @@ bool SceneLoader::Load(LoadedScene& out) {
   if (YAML::Node list = doc["templates"]) {
     if (!list.IsSequence()) Error(list, "expected a list of template objects");
     else
-      for (YAML::Node t : list) {
+      for (const YAML::Node& t : list) {
         std::string name = t.IsMap() && t["name"] && t["name"].IsScalar() ? t["name"].Scalar() : "";
         if (name.empty()) Error(t, "a template needs a name");
         else if (templateNodes_.count(name)) Error(t, "two templates named \"" + name + "\"");

@@ -43,6 +43,7 @@ void Transform::Detach() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  ++parentChanges_;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vec3 s = lossyScale();
   Detach();
   parent_ = parent;
+  ++parentChanges_;
   if (parent) parent->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(p);

@@ -3,6 +3,7 @@
 // its children with no bookkeeping.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -61,7 +62,12 @@ class Transform {
   void Rotate(Vec3 degrees, bool worldSpace = false);
   void Translate(Vec3 delta, bool worldSpace = false);
 
+  // Counts every change of any transform's parent, in every world: what caches a
+  // walk up the hierarchy (a collider's body) compares to know it still holds.
+  static uint64_t ParentChanges() { return parentChanges_; }
+
  private:
+  inline static uint64_t parentChanges_ = 0;
   friend class GameObject;
   friend class World;
   void Detach();

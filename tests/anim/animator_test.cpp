@@ -102,6 +102,21 @@ TEST(Animator, Transitions) {
        },
        "idle/rest"},
       {"nothing holds", [](AnimWorld& w) { w.Step(5); }, "idle/rest"},
+      // Quiet frames skip the look at the transitions; each kind of change ends that.
+      {"a parameter set after quiet frames",
+       [](AnimWorld& w) {
+         w.Step(5);
+         w.anim->SetBool("Go", true);
+         w.Step();
+       },
+       "walk/rest"},
+      {"a state played after quiet frames reaches its exit time",
+       [](AnimWorld& w) {
+         w.Step(5);
+         w.anim->Play("jump");
+         w.Step(2);
+       },
+       "land/rest"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -317,3 +317,106 @@ TEST(Determinism, TheSameSceneGivesTheSameTrace) {
 
 }  // namespace
 }  // namespace gemar::testing
+
+namespace gemar::testing {
+namespace {
+
+// Types that handle some contact notifications, one by inheritance, one none.
+class EntersOnly : public Behaviour {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+  static void Bind(TypeBuilder<EntersOnly>& t) { t.Base<Behaviour>(); }
+};
+class StaysOnly : public Behaviour {
+ public:
+  int stays = 0;
+  void OnCollisionStay(const Collision&) override { ++stays; }
+  static void Bind(TypeBuilder<StaysOnly>& t) { t.Base<Behaviour>(); }
+};
+class Heir : public Listener {
+ public:
+  static void Bind(TypeBuilder<Heir>& t) { t.Base<Listener>(); }
+};
+class Deaf : public Behaviour {
+ public:
+  static void Bind(TypeBuilder<Deaf>& t) { t.Base<Behaviour>(); }
+};
+
+static_assert(ContactHandlersOf<Deaf>() == 0);
+static_assert(ContactHandlersOf<EntersOnly>() == kOnTriggerEnter);
+static_assert(ContactHandlersOf<StaysOnly>() == kOnCollisionStay);
+static_assert(ContactHandlersOf<Heir>() == 0x3f, "overrides reach the types derived from their class");
+
+const TypeRegistry& HandlerRegistry() {
+  static const TypeRegistry* registry = [] {
+    auto* r = new TypeRegistry();
+    RegisterAll(*r);
+    r->Add<Listener>("Listener");
+    r->Add<EntersOnly>("EntersOnly");
+    r->Add<StaysOnly>("StaysOnly");
+    r->Add<Heir>("Heir");
+    r->Add<Deaf>("Deaf");
+    return r;
+  }();
+  return *registry;
+}
+
+// Handlers are called only on the types that override them, and on every one of those.
+TEST(ContactHandlers, ReachEveryTypeThatOverridesThem) {
+  TestWorld t(HandlerRegistry());
+  t.world.time().fixedDeltaTime = PhysicsWorld::kStep;
+  std::vector<std::string> journal;
+  GameObject* ball = t.Make("Ball");
+  ball->transform().SetPosition({-3, 0, 0});
+  t.Add<SphereCollider>(ball)->radius = 0.25f;
+  auto* body = t.Add<Rigidbody>(ball);
+  body->useGravity = false;
+  body->velocity = {5, 0, 0};
+  auto* enters = t.Add<EntersOnly>(ball);
+  t.Add<Deaf>(ball);
+  t.Add<Heir>(ball)->journal = &journal;
+  GameObject* gate = t.Make("Gate");
+  auto* box = t.Add<BoxCollider>(gate);
+  box->isTrigger = true;
+  auto* gateStays = t.Add<StaysOnly>(gate);
+  // A block resting on a floor: solid stays, every step.
+  GameObject* floor = t.Make("Floor");
+  floor->transform().SetPosition({0, -10, 0});
+  t.Add<BoxCollider>(floor)->size = {10, 1, 10};
+  auto* floorStays = t.Add<StaysOnly>(floor);
+  GameObject* block = t.Make("Block");
+  block->transform().SetPosition({0, -9, 0});
+  t.Add<BoxCollider>(block);
+  t.Add<Rigidbody>(block);
+  t.Step(70, PhysicsWorld::kStep);
+
+  EXPECT_EQ(1, enters->enters);
+  ASSERT_GE(journal.size(), 3u);
+  EXPECT_EQ("Ball.TriggerEnter(Gate)", journal.front());
+  EXPECT_EQ("Ball.TriggerExit(Gate)", journal.back());
+  EXPECT_EQ(0, gateStays->stays) << "a trigger's stays are trigger stays";
+  EXPECT_GT(floorStays->stays, 50);
+}
+
+// A collider's body is looked up once and again after a change: a collider put
+// under a body is carried by it from the next step.
+TEST(ContactHandlers, AColliderPutUnderABodyIsCarriedByIt) {
+  PhysicsWorld t;
+  GameObject* gate = t.Object("Gate", {0, 0, 0});
+  t.Box(gate, {1, 1, 1}, true);
+  t.Listen(gate);
+  GameObject* post = t.Object("Post", {0, 0, 0});
+  t.Box(post);
+  t.Steps(3);
+  EXPECT_TRUE(t.journal.empty()) << "two static colliders never meet";
+  GameObject* cart = t.Object("Cart", {0, 0, 0});
+  t.Body(cart, true);
+  t.Steps(1);
+  post->transform().SetParent(&cart->transform());
+  t.Steps(1);
+  EXPECT_EQ((std::vector<std::string>{"Gate.TriggerEnter(Post)"}), t.journal);
+}
+
+}  // namespace
+}  // namespace gemar::testing

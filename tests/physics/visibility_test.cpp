@@ -114,3 +114,35 @@ TEST(Visibility, OtherRenderersAreAPointAtTheirPosition) {
 
 }  // namespace
 }  // namespace gemar::testing
+
+namespace gemar::testing {
+namespace {
+
+// The pass keeps a list of the renderers that woke, in waking order; what it
+// tells in one pass still comes in scene order.
+TEST(Visibility, RenderersToldInSceneOrderWhateverOrderTheyWoke) {
+  PhysicsWorld t;
+  LookingDownZ(t);
+  GameObject* late = t.Object("Late", {0, 0, 5});  // made first, wakes last
+  late->SetActive(false);
+  t.Add<MeshRenderer>(late);
+  t.Listen(late);
+  GameObject* early = t.Object("Early", {0, 0, 6});
+  t.Add<MeshRenderer>(early);
+  t.Listen(early);
+  Camera* cam = early->world().FindObjectOfType<Camera>();
+  cam->SetEnabled(false);
+  t.Steps(1);
+  late->SetActive(true);
+  cam->SetEnabled(true);
+  t.Steps(1);
+  EXPECT_EQ((std::vector<std::string>{"Late.BecameVisible", "Early.BecameVisible"}), t.journal);
+  // A destroyed renderer leaves the list; the rest go on being looked at.
+  t.world.DestroyImmediate(late);
+  early->transform().SetPosition({0, 0, -6});
+  t.Steps(1);
+  EXPECT_EQ("Early.BecameInvisible", t.journal.back());
+}
+
+}  // namespace
+}  // namespace gemar::testing

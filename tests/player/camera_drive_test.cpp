@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/player/camera_drive.h"
+#include "app/camera/camera_drive.h"
 #include "app/player/player.h"
 #include "platform/ar/image_target.h"
 #include "platform/render/camera.h"

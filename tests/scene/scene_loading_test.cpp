@@ -3,7 +3,12 @@
 // (each one reported at its line, nothing loaded, the current scene kept).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/support/probe.h"
 #include "tests/support/test_world.h"
@@ -226,6 +231,52 @@ TEST_F(SceneLoading, ProblemsAreReportedAtTheirLineAndLoadNothing) {
   scenes().LoadScene("Second");
   t.Step();
   EXPECT_EQ("Second", t.ActiveScene());
+}
+
+}  // namespace
+}  // namespace gemar::testing
+
+namespace gemar::testing {
+namespace {
+
+// Parsed scene files are kept across loads; an edited file is read again at its
+// next load, also when the edit breaks it and when it mends it.
+TEST(SceneFileCache, AnEditedSceneIsReadAgain) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("gemar-scene-cache-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "Edit");
+  std::ofstream(dir / "build.yaml") << "scenes: [\"Scenes/Edit/Page\", \"Scenes/Edit/Other\"]\n";
+  std::ofstream(dir / "Edit" / "Other.yaml") << "objects: [{name: Elsewhere}]\n";
+  fs::path page = dir / "Edit" / "Page.yaml";
+  int edits = 0;
+  auto write = [&](const std::string& text) {
+    std::ofstream(page) << text;
+    // A new modification time even within the file system's clock tick.
+    fs::last_write_time(page, fs::file_time_type::clock::now() + std::chrono::seconds(++edits));
+  };
+  WorldOptions options;
+  options.scenesDir = dir.string();
+  options.assetsDir = dir.string();
+  TestWorld t(AppRegistry(), options);
+  struct Visit {
+    const char* text;
+    bool loads;
+    const char* object;  // what the scene then holds
+  } visits[] = {
+      {"objects: [{name: First}]\n", true, "First"},
+      {nullptr, true, "First"},  // visited again, unchanged
+      {"objects: [{name: Second}]\n", true, "Second"},
+      {"objects: [{name: Broken\n", false, "Elsewhere"},
+      {"objects: [{name: Mended}]\n", true, "Mended"},
+  };
+  for (const auto& v : visits) {
+    SCOPED_TRACE(v.object);
+    if (v.text) write(v.text);
+    ASSERT_TRUE(t.Load("Other"));
+    EXPECT_EQ(v.loads, t.Load("Page"));
+    EXPECT_NE(nullptr, t.world.Find(v.object));
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,11 +14,20 @@
 #include "platform/run/world.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace gemar::testing {
 
+// The data folder of every test world: one temporary folder per test process,
+// so that no test reads or writes a real home folder's save files.
+inline const std::string& TestDataFolder() {
+  static TempFolder folder;
+  return folder.path.native();
+}
+
 inline WorldOptions RepoOptions(std::string scenes = "scenes") {
   WorldOptions o;
+  o.dataFolder = TestDataFolder();
   o.scenesDir = std::string(GEMAR_SOURCE_DIR) + "/" + scenes;
   o.assetsDir = std::string(GEMAR_SOURCE_DIR) + "/assets";
   return o;

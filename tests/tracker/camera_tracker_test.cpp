@@ -1,7 +1,7 @@
 // The camera tracker on synthetic video with ground truth: pose error while
 // tracked, when the marker is found and lost, extended tracking, smoothing at
-// rest and in motion, the limited status for dark and blurred frames, hands
-// over the marker, and frames it cannot use.
+// rest and in motion, hands over the marker, and frames it cannot use (the
+// statuses of dark and blurred frames: tracker_conditions_test.cpp).
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -136,27 +136,6 @@ TEST(CameraTrackerSmoothing, RemovesJitterAtRest) {
   double rawJitter = Jitter(Track(video, raw)), smoothJitter = Jitter(Track(video));
   EXPECT_GT(rawJitter, 0.0);
   EXPECT_LT(smoothJitter, 0.6 * rawJitter) << "raw " << rawJitter * 1000 << " mm, smoothed " << smoothJitter * 1000 << " mm";
-}
-
-TEST(CameraTrackerStatus, DarkOrBlurredFramesHoldThePoseAsLimited) {
-  auto f = Play(MakeSequence("light", 40));
-  for (size_t i = 0; i < f.size(); ++i) {
-    const FramePlan& plan = f[i].plan;
-    const TrackResult& r = f[i].result;
-    if (plan.light < 0.2f) {
-      EXPECT_EQ(TrackingStatus::Limited, r.status) << "frame " << i;
-      EXPECT_EQ("too dark", r.why) << "frame " << i;
-    } else if (plan.defocus > 0) {
-      EXPECT_EQ(TrackingStatus::Limited, r.status) << "frame " << i;
-      EXPECT_EQ("too blurred", r.why) << "frame " << i;
-    } else if (i > 0) {
-      EXPECT_EQ(TrackingStatus::Tracked, r.status) << "frame " << i << " (light " << plan.light << ")";
-    }
-    // The held pose is the last good one: no worse than while tracked.
-    if (r.hasPose) {
-      EXPECT_LT(PositionError(r.pose, f[i].truth.pose), 0.02 * kWidth) << "frame " << i;
-    }
-  }
 }
 
 TEST(CameraTrackerStatus, HandsOverTheMarker) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,82 @@ TEST(FrameSource, TextLinesCarryStatusPoseAndButtons) {
   ASSERT_EQ(4u, lines.size());
   EXPECT_EQ(0u, lines[1].find("1 0.033 tracked position=(")) << lines[1];
   EXPECT_NE(std::string::npos, lines[3].find("buttons=Left:pressed,Middle:released,Right:released")) << lines[3];
+}
+
+// A calibration file that cannot be used is a clear error naming the file and
+// the field (exit 2), before any frame is tracked.
+TEST(FrameSource, ABadCalibrationFileNamesTheFileAndField) {
+  std::string dir = ::testing::TempDir() + "/calibrations";
+  std::filesystem::create_directories(dir);
+  const std::string matrix = "camera_matrix: !!opencv-matrix\n  rows: 3\n  cols: 3\n  dt: d\n  data: [";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"malformed", "%YAML:1.0\ncamera_matrix: [1, 2\n", "cannot read the calibration file"},
+      {"no_matrix", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n", "camera_matrix: missing"},
+      {"not_three", "%YAML:1.0\nimage_width: 320\nimage_height: 240\ncamera_matrix: !!opencv-matrix\n  rows: 2\n  cols: 2\n  dt: d\n  data: [1, 0, 0, 1]\n",
+       "camera_matrix: must be a 3 x 3 matrix"},
+      {"focal", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n" + matrix + "0, 0, 160, 0, 277, 120, 0, 0, 1]\n",
+       "camera_matrix: the focal lengths must be positive"},
+      {"width", "%YAML:1.0\nimage_width: -320\nimage_height: 240\n" + matrix + "277, 0, 160, 0, 277, 120, 0, 0, 1]\n",
+       "image_width: must be positive"},
+      {"lens", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n" + matrix +
+                   "277, 0, 160, 0, 277, 120, 0, 0, 1]\ndistortion_coefficients: !!opencv-matrix\n  rows: 1\n  cols: 3\n  dt: d\n  data: [0.1, 0, 0]\n",
+       "distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers"},
+      // The tour video is 320 x 240: a calibration for 640 x 480 is the same camera, scaled; 320 x 180 is not.
+      {"shape", "%YAML:1.0\nimage_width: 320\nimage_height: 180\n" + matrix + "277, 0, 160, 0, 277, 90, 0, 0, 1]\n",
+       "image_width, image_height: the calibration is for 320 x 180 pictures, the video's are 320 x 240"},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir + "/" + c.name + ".yml";
+    std::ofstream(file) << c.text;
+    TrackOptions o;
+    o.input = kFixtures + "/tour.avi";
+    o.marker = kMarker;
+    o.calibration = file;
+    std::ostringstream out, err;
+    EXPECT_EQ(2, RunTrack(o, out, err)) << c.name;
+    EXPECT_NE(std::string::npos, err.str().find(file + ": " + c.says)) << c.name << ": " << err.str();
+    EXPECT_TRUE(out.str().empty()) << c.name;
+  }
+  std::string scaled = dir + "/scaled.yml";
+  std::ofstream(scaled) << "%YAML:1.0\nimage_width: 640\nimage_height: 480\n" + matrix + "554, 0, 320, 0, 554, 240, 0, 0, 1]\n";
+  TrackOptions o;
+  o.input = kFixtures + "/tour.avi";
+  o.marker = kMarker;
+  o.calibration = scaled;
+  o.maxFrames = 2;
+  std::ostringstream out, err;
+  EXPECT_EQ(0, RunTrack(o, out, err)) << err.str();
+}
+
+// Frames that change size midway are reported on the frame where they do, and
+// tracking goes on.
+TEST(FrameSource, FramesThatChangeSizeAreReported) {
+  std::string dir = ::testing::TempDir() + "/resized";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  FrameSource video;
+  std::string error, problem;
+  ASSERT_TRUE(video.OpenFile(kFixtures + "/tour.avi", error)) << error;
+  cv::Mat frame;
+  for (int i = 0; i < 4 && video.Read(frame, problem) == FrameSource::Next::Frame; ++i) {
+    cv::Mat picture = frame;
+    if (i >= 2) cv::resize(frame, picture, {frame.cols * 2, frame.rows * 2});
+    cv::imwrite(dir + "/frame_" + std::to_string(i) + ".png", picture);
+  }
+  TrackOptions o;
+  o.input = dir;
+  o.marker = kMarker;
+  std::ostringstream out, err;
+  EXPECT_EQ(0, RunTrack(o, out, err)) << err.str();
+  auto lines = Lines(out.str());
+  ASSERT_EQ(4u, lines.size()) << out.str();
+  EXPECT_NE(std::string::npos, lines[2].find("problem=\"the frames changed size from 320 x 240 to 640 x 480\"")) << lines[2];
+  EXPECT_NE(std::string::npos, lines[3].find("tracked")) << lines[3];
 }
 
 }  // namespace

@@ -26,36 +26,55 @@ CameraIntrinsics CameraIntrinsics::ScaledTo(cv::Size other) const {
 }
 
 bool LoadCalibration(const std::string& file, CameraIntrinsics& out, std::string& error) {
+  auto fail = [&](const std::string& what) {
+    error = file + ": " + what;
+    return false;
+  };
   try {
     cv::FileStorage fs(file, cv::FileStorage::READ);
-    if (!fs.isOpened()) {
-      error = file + ": cannot read the calibration file";
-      return false;
-    }
+    if (!fs.isOpened()) return fail("cannot read the calibration file");
+    for (const char* key : {"camera_matrix", "image_width", "image_height"})
+      if (fs[key].empty()) return fail(std::string(key) + ": missing (a calibration needs camera_matrix (3 x 3), image_width and image_height)");
     cv::Mat m, d;
     fs["camera_matrix"] >> m;
-    fs["distortion_coefficients"] >> d;
-    int w = 0, h = 0;
-    fs["image_width"] >> w;
-    fs["image_height"] >> h;
-    if (m.rows != 3 || m.cols != 3 || w <= 0 || h <= 0) {
-      error = file + ": a calibration needs camera_matrix (3 x 3), image_width and image_height";
-      return false;
-    }
+    if (!fs["distortion_coefficients"].empty())
+      fs["distortion_coefficients"] >> d;
+    if (m.rows != 3 || m.cols != 3 || m.channels() != 1) return fail("camera_matrix: must be a 3 x 3 matrix");
+    if (!fs["image_width"].isInt() || !fs["image_height"].isInt()) return fail("image_width, image_height: must be whole numbers");
+    int w = static_cast<int>(fs["image_width"]), h = static_cast<int>(fs["image_height"]);
+    if (w <= 0) return fail("image_width: must be positive");
+    if (h <= 0) return fail("image_height: must be positive");
     m.convertTo(m, CV_64F);
-    out.matrix = cv::Matx33d(m);
-    out.distortion = d.empty() ? cv::Mat() : d.reshape(1, 1);
-    if (!out.distortion.empty()) out.distortion.convertTo(out.distortion, CV_64F);
-    out.size = {w, h};
-    if (out.matrix(0, 0) <= 0 || out.matrix(1, 1) <= 0) {
-      error = file + ": the focal lengths must be positive";
-      return false;
+    cv::Matx33d k(m);
+    for (int i = 0; i < 9; ++i)
+      if (!std::isfinite(k.val[i])) return fail("camera_matrix: must hold numbers");
+    if (k(0, 0) <= 0 || k(1, 1) <= 0) return fail("camera_matrix: the focal lengths must be positive");
+    if (!d.empty()) {
+      d = d.reshape(1, 1);
+      // The counts OpenCV's lens models take.
+      if (d.cols != 4 && d.cols != 5 && d.cols != 8 && d.cols != 12 && d.cols != 14)
+        return fail("distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers");
+      d.convertTo(d, CV_64F);
+      if (!cv::checkRange(d)) return fail("distortion_coefficients: must hold numbers");
     }
+    out.matrix = k;
+    out.distortion = d;
+    out.size = {w, h};
     return true;
   } catch (const cv::Exception& e) {
-    error = file + ": cannot read the calibration file: " + e.msg;
-    return false;
+    return fail("cannot read the calibration file: " + e.msg);
   }
+}
+
+bool CalibrationFits(const CameraIntrinsics& c, const std::string& file, cv::Size frame, std::string& error) {
+  // The same camera at another resolution scales; another shape of picture is
+  // another camera (or a cropped one) whose calibration would misplace the gem.
+  double stated = static_cast<double>(c.size.width) * frame.height, seen = static_cast<double>(frame.width) * c.size.height;
+  if (std::fabs(stated - seen) <= 0.01 * seen) return true;
+  error = file + ": image_width, image_height: the calibration is for " + std::to_string(c.size.width) + " x " +
+          std::to_string(c.size.height) + " pictures, the video's are " + std::to_string(frame.width) + " x " +
+          std::to_string(frame.height);
+  return false;
 }
 
 bool SaveCalibration(const std::string& file, const CameraIntrinsics& in, std::string& error) {

@@ -21,7 +21,12 @@ struct CameraIntrinsics {
   CameraIntrinsics ScaledTo(cv::Size other) const;
 };
 
+// False with `error` ("FILE: field: what is wrong") for a file that cannot be
+// read, a missing or malformed field, or a non-positive focal length or size.
 bool LoadCalibration(const std::string& file, CameraIntrinsics& out, std::string& error);
+// Whether a calibration (read from `file`) is for pictures of `frame`'s shape:
+// the same size, or the same camera at another resolution (it is scaled).
+bool CalibrationFits(const CameraIntrinsics& c, const std::string& file, cv::Size frame, std::string& error);
 bool SaveCalibration(const std::string& file, const CameraIntrinsics& in, std::string& error);
 
 }  // namespace gemar

@@ -10,7 +10,6 @@
 #include "platform/ar/camera/hamming_matcher.h"
 
 namespace gemar {
-
 namespace {
 
 // Frame to frame, on the half-size pictures (as wide as 22 pixels of the frame).
@@ -20,14 +19,21 @@ const cv::Size kFlowWindow(11, 11);
 const cv::Size kRefineWindow(17, 17);
 constexpr int kFlowLevels = 2;  // above the half-size picture: reaches 60 pixels of the frame
 const cv::TermCriteria kFlowStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
+// Frame to frame the flow only has to come within the refinement's reach.
+const cv::TermCriteria kCarryStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.1);
 constexpr int kBackgroundRefresh = 15;  // frames between fresh background points
 constexpr size_t kFollowPoints = 64;    // marker points followed from frame to frame (the refinement adds the rest)
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
 constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
+constexpr size_t kFollowRefinePoints = 80;  // ...in the one pass that follows the flow
+constexpr size_t kPosePoints = 50;      // agreeing points the pose is refined on, spread over them
 // Refined points are sub-pixel: one that disagrees by more than this (at 640 px
 // width) lies over something else, such as the edge of a hand.
 constexpr double kRefinePixels = 1.2;
 constexpr double kMinRefineShare = 0.35; // of the points tried that must agree for a fit to count
+constexpr float kSamePoint = 6;         // picture pixels: reference features this close are one point
+constexpr int kBrightnessStep = 3;      // pixels between the samples of the brightness match
+constexpr double kHalfRefineWidth = 320; // a marker wider than this (at 640 px) is refined at half size
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
 // full-size pixels; a point that leaves the frame fails.
@@ -36,7 +42,7 @@ void FlowHalf(const std::vector<cv::Mat>& from, const std::vector<cv::Mat>& to, 
   std::vector<cv::Point2f> half(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) half[i] = pts[i] * 0.5f;
   std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(from, to, half, next, st, err, kFlowWindow, kFlowLevels, kFlowStop);
+  cv::calcOpticalFlowPyrLK(from, to, half, next, st, err, kFlowWindow, kFlowLevels, kCarryStop);
   for (size_t i = 0; i < next.size(); ++i) {
     next[i] *= 2.0f;
     st[i] = st[i] && next[i].x >= 0 && next[i].y >= 0 && next[i].x < size.width && next[i].y < size.height;
@@ -56,14 +62,61 @@ std::vector<cv::Point2f> Corners(const cv::Mat& picture) {
   return {{0, 0}, {w, 0}, {w, h}, {0, h}};
 }
 
-// Laplacian energy relative to contrast: falls as the picture blurs, whatever its brightness.
-double Sharpness(const cv::Mat& grey) {
-  cv::Mat lap;
-  cv::Laplacian(grey, lap, CV_32F);
-  cv::Scalar m, s, gm, gs;
-  cv::meanStdDev(lap, m, s);
-  cv::meanStdDev(grey, gm, gs);
-  return (s[0] * s[0]) / (gs[0] * gs[0] + 1.0);
+// How much detail a frame shows around points against a picture laid over it:
+// the gradient energy over contrast in small windows around corresponding
+// points (`seen` in the frame, `laid` in the picture). 1: as sharp; it falls
+// as the frame blurs, whatever its brightness, size or surroundings.
+double PatchDetail(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, const cv::Mat& picture,
+                   const std::vector<cv::Point2f>& laid) {
+  constexpr int kR = 4;
+  auto measure = [&](const cv::Mat& img, const std::vector<cv::Point2f>& pts) {
+    double energy = 0, sum = 0, squares = 0, n = 0;
+    for (const cv::Point2f& p : pts) {
+      int cx = cvRound(p.x), cy = cvRound(p.y);
+      for (int y = cy - kR; y <= cy + kR; ++y) {
+        const uchar* up = img.ptr(y - 1);
+        const uchar* row = img.ptr(y);
+        const uchar* down = img.ptr(y + 1);
+        for (int x = cx - kR; x <= cx + kR; ++x) {
+          double gx = row[x + 1] - row[x - 1], gy = down[x] - up[x];
+          energy += gx * gx + gy * gy;
+          sum += row[x];
+          squares += static_cast<double>(row[x]) * row[x];
+          n += 1;
+        }
+      }
+    }
+    double variance = n > 0 ? squares / n - (sum / n) * (sum / n) : 0;
+    return n > 0 ? energy / n / (variance + 1.0) : 0;
+  };
+  // Only windows wholly inside both pictures.
+  std::vector<cv::Point2f> a, b;
+  auto inside = [&](const cv::Mat& img, cv::Point2f p) {
+    return p.x >= kR + 2 && p.y >= kR + 2 && p.x < img.cols - kR - 2 && p.y < img.rows - kR - 2;
+  };
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (inside(frame, seen[i]) && inside(picture, laid[i])) {
+      a.push_back(seen[i]);
+      b.push_back(laid[i]);
+    }
+  if (a.size() < 8) return 0;
+  double own = measure(picture, b);
+  return own > 0 ? measure(frame, a) / own : 0;
+}
+
+// Normalised correlation of two pictures inside `mask`.
+double Agreement(const cv::Mat& a, const cv::Mat& b, const cv::Mat& mask) {
+  cv::Mat fa, fb;
+  a.convertTo(fa, CV_32F);
+  b.convertTo(fb, CV_32F);
+  cv::Scalar ma = cv::mean(fa, mask), mb = cv::mean(fb, mask);
+  fa -= ma;
+  fb -= mb;
+  cv::Mat zero = mask == 0;
+  fa.setTo(0, zero);
+  fb.setTo(0, zero);
+  double ab = fa.dot(fb), aa = fa.dot(fa), bb = fb.dot(fb);
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 }  // namespace
@@ -97,13 +150,15 @@ void CameraTracker::PrepareCamera(cv::Size size) {
   if (camera_.size == size) return;
   camera_ = calibration_ ? calibration_->ScaledTo(size) : CameraIntrinsics::FromFieldOfView(size, settings_.fieldOfView);
   scale_ = size.width / 640.0;
-}
-
-std::vector<cv::Point2f> CameraTracker::Undistort(const std::vector<cv::Point2f>& pts) const {
-  if (camera_.distortion.empty() || cv::countNonZero(camera_.distortion) == 0 || pts.empty()) return pts;
-  std::vector<cv::Point2f> out;
-  cv::undistortPoints(pts, out, cv::Mat(camera_.matrix), camera_.distortion, cv::noArray(), cv::Mat(camera_.matrix));
-  return out;
+  // A stated lens distortion is taken out of the whole picture once, so that
+  // every later step (detection, flow, refinement, the camera's motion, the
+  // buttons) works on a pinhole camera's picture: straight lines stay straight
+  // and one homography holds for the whole marker.
+  undistortX_.release();
+  undistortY_.release();
+  if (!camera_.distortion.empty() && cv::countNonZero(camera_.distortion) > 0)
+    cv::initUndistortRectifyMap(cv::Mat(camera_.matrix), camera_.distortion, cv::noArray(), cv::Mat(camera_.matrix), size,
+                                CV_16SC2, undistortX_, undistortY_);
 }
 
 bool CameraTracker::Plausible(const cv::Matx33d& h, cv::Size frame) const {
@@ -130,7 +185,7 @@ CameraTracker::Fit CameraTracker::FitPoints(std::vector<cv::Point2f>& ref, std::
   Fit f;
   if (ref.size() < 4) return f;
   std::vector<uchar> mask;
-  cv::Mat h = cv::findHomography(ref, Undistort(cur), cv::RANSAC, pixels, mask, 2000, 0.995);
+  cv::Mat h = cv::findHomography(ref, cur, cv::RANSAC, pixels, mask, 2000, 0.995);
   if (h.empty()) return f;
   KeepWhere(ref, mask);
   KeepWhere(cur, mask);
@@ -161,6 +216,13 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   if (static_cast<double>(flow.inliers) < kMinRefineShare * static_cast<double>(tried)) flow = Fit{};
   // ...and the picture laid there, pulled onto the frame, says exactly where:
   // no drift builds up from frame to frame, and points under a finger drop out.
+  // Once the flow has placed it (within a pixel or so), one pass on the
+  // picture itself is enough; without, a rough pass brings the picture close
+  // and a second settles the points.
+  if (flow.inliers >= settings_.minTrackedInliers) {
+    Fit exact = Refine(grey, flow.h, 0, flow.cur, kFollowRefinePoints);
+    return exact.inliers >= flow.inliers / 2 ? exact : flow;
+  }
   Fit exact = flow.inliers >= settings_.minLimitedInliers ? Refine(grey, flow.h, 1, flow.cur, kRoughPoints)
                                                           : Refine(grey, h_, 2);
   if (exact.inliers >= settings_.minTrackedInliers) {
@@ -177,7 +239,7 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
   orb_->detectAndCompute(grey, cv::noArray(), kps, desc);
   if (desc.rows < settings_.minDetectInliers) return {};
   std::vector<cv::Point2f> ref, cur;
-  for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors)) {
+  for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors, &marker_.features.points, kSamePoint)) {
     if (m.train < 0 || m.best >= settings_.matchRatio * m.second) continue;
     ref.push_back(marker_.features.points[static_cast<size_t>(m.train)]);
     cur.push_back(kps[static_cast<size_t>(m.query)].pt);
@@ -190,70 +252,110 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
     Fit finer = Refine(grey, r.h, 0, r.cur);
     if (finer.inliers >= r.inliers * 3 / 4) r = std::move(finer);
   }
-  return r.inliers >= f.inliers ? r : f;
+  // The refined points are exact; the matches only found the marker.
+  return r.inliers >= settings_.minTrackedInliers || r.inliers >= f.inliers ? r : f;
 }
 
-CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels,
-                                         const std::vector<cv::Point2f>& seen, size_t points) {
-  // The picture laid over the frame where `h` puts it, matched in brightness,
-  // then every strong corner of it pulled onto the frame by optical flow: many
-  // more points, and sub-pixel ones, than descriptor matches give. Only the
-  // marker's surroundings are warped.
-  if (!camera_.distortion.empty() && cv::countNonZero(camera_.distortion) > 0) return {};
-  std::vector<cv::Point2f> quad;
-  cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h));
-  cv::Rect box = cv::boundingRect(quad);
+bool CameraTracker::Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const {
+  cv::perspectiveTransform(Corners(marker_.image), out.quad, cv::Mat(h));
+  cv::Rect box = cv::boundingRect(out.quad);
   box.x -= 12;
   box.y -= 12;
   box.width += 24;
   box.height += 24;
   box &= cv::Rect(0, 0, grey.cols, grey.rows);
-  if (box.width < 24 || box.height < 24) return {};
-  cv::Matx33d shift(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
+  if (box.width < 24 || box.height < 24) return false;
+  out.box = box;
+  out.shift = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1);
   // From the level of the picture's pyramid nearest the size it is seen at, as
   // a camera's pixels would average it (a bilinear shrink would alias).
-  double shown = cv::norm(quad[1] - quad[0]) / marker_.image.cols;
+  double shown = cv::norm(out.quad[1] - out.quad[0]) / marker_.image.cols;
   size_t level = 0;
   while (level + 1 < greyLevels_.size() && shown < 0.5 / (1 << level)) ++level;
   double k = static_cast<double>(marker_.grey.cols) / greyLevels_[level].cols;
-  cv::Mat warped;
-  cv::warpPerspective(greyLevels_[level], warped, cv::Mat(shift * h * cv::Matx33d(k, 0, 0, 0, k, 0, 0, 0, 1)), box.size(),
-                      cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
-  cv::Mat target = grey(box);
-  cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
+  cv::warpPerspective(greyLevels_[level], out.warped, cv::Mat(out.shift * h * cv::Matx33d(k, 0, 0, 0, k, 0, 0, 0, 1)),
+                      box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+  out.mask = cv::Mat(box.size(), CV_8U, cv::Scalar(0));
   std::vector<cv::Point> poly;
-  for (auto& p : quad) poly.emplace_back(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
-  cv::fillConvexPoly(mask, poly, 255);
+  for (auto& p : out.quad) poly.emplace_back(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
+  cv::fillConvexPoly(out.mask, poly, 255);
+  return true;
+}
+
+CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d& h, int levels,
+                                         const std::vector<cv::Point2f>& seen, size_t points) {
+  // A marker that fills much of the frame is refined on the half-size
+  // picture: as exact for its size, at a quarter of the work.
+  std::vector<cv::Point2f> quad;
+  cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h));
+  if (half_.empty() || cv::norm(quad[1] - quad[0]) < kHalfRefineWidth * scale_) return RefineOn(grey, h, levels, seen, points, 1);
+  const cv::Matx33d down(0.5, 0, 0, 0, 0.5, 0, 0, 0, 1), up(2, 0, 0, 0, 2, 0, 0, 0, 1);
+  std::vector<cv::Point2f> seenHalf(seen.size());
+  for (size_t i = 0; i < seen.size(); ++i) seenHalf[i] = seen[i] * 0.5f;
+  Fit f = RefineOn(half_, down * h, levels, seenHalf, points, 0.5);
+  f.h = up * f.h;
+  for (auto& p : f.cur) p *= 2.0f;
+  return f;
+}
+
+CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33d& h, int levels,
+                                           const std::vector<cv::Point2f>& seen, size_t points, double k) {
+  // The picture laid over the frame where `h` puts it, matched in brightness,
+  // then every strong corner of it pulled onto the frame by optical flow: many
+  // more points, and sub-pixel ones, than descriptor matches give. Only the
+  // marker's surroundings are warped. `k`: the frame's pixels per full-size pixel.
+  Laid laid;
+  if (!Lay(grey, h, laid)) return {};
+  const cv::Rect box = laid.box;
+  const cv::Matx33d shift = laid.shift;
+  const std::vector<cv::Point2f>& quad = laid.quad;
+  cv::Mat warped = laid.warped, mask = laid.mask;
+  cv::Mat target = grey(box);
   // A hand over part of the marker would pull the brightness match (and with
   // it every point's flow) toward its own shade: the match starts from around
   // points known to be uncovered, then takes every pixel of the picture that
-  // agrees with that start.
-  cv::Mat start = mask;
+  // agrees with that start. Pixels on a sparse grid are plenty for a gain and
+  // an offset.
+  std::vector<cv::Point> grid, start;
+  for (int y = 1; y < box.height; y += kBrightnessStep)
+    for (int x = 1; x < box.width; x += kBrightnessStep)
+      if (mask.at<uchar>(y, x)) grid.emplace_back(x, y);
   if (seen.size() >= 8) {
-    cv::Mat near(box.size(), CV_8U, cv::Scalar(0));
-    for (auto& p : seen)
-      cv::circle(near, cv::Point(cvRound(p.x) - box.x, cvRound(p.y) - box.y), kRefineWindow.width, 255, cv::FILLED);
-    start = mask & near;
-  }
-  cv::Scalar wm, ws, gm, gs;
-  cv::meanStdDev(warped, wm, ws, start);
-  cv::meanStdDev(target, gm, gs, start);
-  if (ws[0] < 1) return {};
-  double a = gs[0] / ws[0];
-  {
-    cv::Mat matched, diff;
-    warped.convertTo(matched, -1, a, gm[0] - a * wm[0]);
-    cv::absdiff(matched, target, diff);
-    double limit = std::max(8.0, 3.0 * cv::mean(diff, start)[0]);
-    cv::Mat agree = mask & (diff < limit);
-    if (cv::countNonZero(agree) > 200) {
-      cv::meanStdDev(warped, wm, ws, agree);
-      cv::meanStdDev(target, gm, gs, agree);
-      if (ws[0] < 1) return {};
-      a = gs[0] / ws[0];
+    for (auto& p : seen) {
+      cv::Point c(cvRound(p.x) - box.x, cvRound(p.y) - box.y);
+      for (int y = c.y - kRefineWindow.height / 2; y <= c.y + kRefineWindow.height / 2; y += kBrightnessStep)
+        for (int x = c.x - kRefineWindow.width / 2; x <= c.x + kRefineWindow.width / 2; x += kBrightnessStep)
+          if (x >= 0 && y >= 0 && x < box.width && y < box.height && mask.at<uchar>(y, x)) start.emplace_back(x, y);
     }
+  } else {
+    start = grid;
   }
-  warped.convertTo(warped, -1, a, gm[0] - a * wm[0]);
+  auto match = [&](const std::vector<cv::Point>& at, double& gain, double& offset) {
+    double sw = 0, st = 0, sww = 0, stt = 0, n = static_cast<double>(at.size());
+    for (const cv::Point& q : at) {
+      double w = warped.at<uchar>(q), t = target.at<uchar>(q);
+      sw += w, st += t, sww += w * w, stt += t * t;
+    }
+    double mw = sw / n, mt = st / n;
+    double dw = std::sqrt(std::max(0.0, sww / n - mw * mw)), dt = std::sqrt(std::max(0.0, stt / n - mt * mt));
+    if (dw < 1) return false;
+    gain = dt / dw;
+    offset = mt - gain * mw;
+    return true;
+  };
+  double gain = 1, offset = 0;
+  if (start.size() < 8 || !match(start, gain, offset)) return {};
+  {
+    auto off = [&](const cv::Point& q) { return std::fabs(gain * warped.at<uchar>(q) + offset - target.at<uchar>(q)); };
+    double sum = 0;
+    for (const cv::Point& q : start) sum += off(q);
+    double limit = std::max(8.0, 3.0 * sum / static_cast<double>(start.size()));
+    std::vector<cv::Point> agree;
+    for (const cv::Point& q : grid)
+      if (off(q) < limit) agree.push_back(q);
+    if (agree.size() > static_cast<size_t>(200 / (kBrightnessStep * kBrightnessStep)) && !match(agree, gain, offset)) return {};
+  }
+  warped.convertTo(warped, -1, gain, offset);
   std::vector<cv::Point2f> ref, at;
   const float margin = 8;
   for (auto& p : marker_.features.flowPoints)
@@ -295,16 +397,21 @@ CameraTracker::Fit CameraTracker::Refine(const cv::Mat& grey, const cv::Matx33d&
     limit = 1.5f * good[good.size() / 2] + 1.0f;
   }
   for (size_t i = 0; i < st.size(); ++i) {
-    st[i] = st[i] && err[i] <= limit && cv::norm(next[i] - at[i]) < 10 * scale_;
+    st[i] = st[i] && err[i] <= limit && cv::norm(next[i] - at[i]) < 10 * scale_ * k;
     next[i] += cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
   }
   const size_t tried = ref.size();
   KeepWhere(ref, st);
   KeepWhere(next, st);
-  Fit f = FitPoints(ref, next, kRefinePixels * scale_, grey.size());
+  Fit f = FitPoints(ref, next, kRefinePixels * scale_ * k, grey.size());
   // Laid in the right place, most of the picture's corners land where they
   // should; a few agreeing by chance out of many is a wrong place.
   if (static_cast<double>(f.inliers) < kMinRefineShare * static_cast<double>(tried)) return {};
+  // How sharp the marker is around the points that agree, against the laid picture.
+  std::vector<cv::Point2f> laidAt, seenAt(f.cur.size());
+  cv::perspectiveTransform(f.ref, laidAt, cv::Mat(shift * h));
+  for (size_t i = 0; i < f.cur.size(); ++i) seenAt[i] = f.cur[i] - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
+  f.sharpness = PatchDetail(target, seenAt, warped, laidAt);
   return f;
 }
 
@@ -363,187 +470,249 @@ void CameraTracker::Reset() {
   buttons_.ReleaseAll();
 }
 
-TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
-  TrackResult out;
-  auto noPose = [&](const std::string& why) {
-    Reset();
-    out.status = TrackingStatus::NoPose;
-    out.why = why;
-    lastSeconds_ = seconds;
-    return out;
-  };
-  if (frame.empty()) {
-    out.buttonChanges = buttons_.ReleaseAll();
-    return noPose("empty frame");
+double CameraTracker::MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<cv::Point2f>& seen) const {
+  // The frame's detail at the picture's corners, against the picture's own
+  // laid at the same place and size: neither the marker's size nor the table
+  // around it moves the measure. A blurred marker still agrees with the
+  // picture in its coarse shapes; a covered one does not, and is not blurred
+  // but gone.
+  Laid laid;
+  if (!Lay(grey, h, laid)) return 0;
+  cv::Mat inner;
+  cv::erode(laid.mask, inner, cv::Mat(), {-1, -1}, 4);
+  if (seen.size() >= 8) {
+    // Only around the points that agree: a hand over the rest is not blur.
+    cv::Mat near(laid.box.size(), CV_8U, cv::Scalar(0));
+    for (auto& p : seen)
+      cv::circle(near, cv::Point(cvRound(p.x) - laid.box.x, cvRound(p.y) - laid.box.y), kRefineWindow.width, 255, cv::FILLED);
+    inner &= near;
   }
-  if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) ||
-      frame.cols < 32 || frame.rows < 32) {
-    out.buttonChanges = buttons_.ReleaseAll();
-    return noPose("unusable frame (8-bit grey or colour, at least 32 x 32 pixels)");
-  }
-  cv::Mat bgr, grey;
-  if (frame.channels() == 1) cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
-  else if (frame.channels() == 4) cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
-  else bgr = frame;
-  cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-  if (prevSize_ != grey.size()) Reset();
-  prevSize_ = grey.size();
-  PrepareCamera(grey.size());
-  double dt = std::max(0.0, seconds - lastSeconds_);
-  lastSeconds_ = seconds;
-  const bool shown = last_ != TrackingStatus::NoPose;
-  const bool measuredLast = last_ == TrackingStatus::Tracked || last_ == TrackingStatus::Detected ||
-                            last_ == TrackingStatus::Limited;
+  if (cv::countNonZero(inner) < 400) return 0;
+  cv::Mat frame = grey(laid.box);
+  double size = cv::norm(laid.quad[1] - laid.quad[0]);
+  double coarse = std::max(2.0, size / 25);
+  cv::Mat a, b;
+  cv::GaussianBlur(frame, a, {0, 0}, coarse);
+  cv::GaussianBlur(laid.warped, b, {0, 0}, coarse);
+  if (Agreement(a, b, inner) < 0.5) return 0;
+  std::vector<cv::Point2f> corners, at;
+  cv::perspectiveTransform(marker_.features.flowPoints, corners, cv::Mat(laid.shift * h));
+  for (const cv::Point2f& p : corners)
+    if (p.x >= 0 && p.y >= 0 && p.x < inner.cols && p.y < inner.rows && inner.at<uchar>(cvRound(p.y), cvRound(p.x)))
+      at.push_back(p);
+  return PatchDetail(frame, at, laid.warped, at);
+}
 
-  // How good the picture is: over the marker where it was, else over all of it.
-  // Dark or blurred frames only hold a pose for a marker that should be in view.
-  cv::Rect all(0, 0, grey.cols, grey.rows), roi = all;
-  bool inView = false;
-  if (shown) {
-    std::vector<cv::Point2f> quad, frameQuad = {{0, 0}, {float(grey.cols), 0}, {float(grey.cols), float(grey.rows)}, {0, float(grey.rows)}}, common;
-    cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h_));
-    double area = std::fabs(cv::contourArea(quad));
-    inView = area > 0 && cv::isContourConvex(quad) && cv::intersectConvexConvex(quad, frameQuad, common) > 0.5 * area;
-    cv::Rect box = cv::boundingRect(quad) & all;
-    if (inView && box.area() >= 32 * 32) roi = box;
-  }
-  out.brightness = static_cast<float>(cv::mean(grey)[0]);
-  out.sharpness = static_cast<float>(Sharpness(grey(roi)));
-  const bool dark = out.brightness < settings_.darkLevel;
-  const bool blurred = out.sharpness < settings_.blurLevel;
-  const bool poorView = inView && (dark || blurred);
+bool CameraTracker::Trustworthy(const Fit& fit, const Step& step) const {
+  // Points bunched in one corner of the picture (the marker half out of view)
+  // pin its position but not its slant: they count as too few. A fresh find
+  // needs fewer than following does: its points have passed a detection.
+  if (Spread(fit.ref) < settings_.minInlierSpread) return false;
+  return fit.inliers >= settings_.minTrackedInliers ||
+         (fit.found && !step.measuredLast && fit.inliers >= settings_.minDetectInliers);
+}
 
-  // Frame-to-frame flow runs on the half-size picture: it only has to bring
-  // the marker's points within reach of the refinement, which is exact.
-  std::vector<cv::Mat> pyramid;
-  cv::Mat half;
-  cv::pyrDown(grey, half);
-  cv::buildOpticalFlowPyramid(half, pyramid, kFlowWindow, kFlowLevels);
-
-  Fit fit;
-  if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(pyramid, grey);
-  bool detected = false;
-  if (fit.inliers < settings_.minTrackedInliers || ++sinceDetect_ >= settings_.redetectInterval) {
-    out.detection = true;
-    sinceDetect_ = 0;
-    Fit d = Detect(grey);
-    // A fresh detection also takes away whatever the flow has drifted.
-    if (d.inliers >= settings_.minDetectInliers &&
-        (d.inliers >= settings_.minTrackedInliers || d.inliers > fit.inliers)) {
-      fit = std::move(d);
-      detected = true;
-    }
+CameraTracker::PoorView CameraTracker::WhyPoor(Step& step, const Fit& fit, TrackResult& out) const {
+  // Dark or blurred frames only count while the marker should be in view: then
+  // they are why few points agree.
+  if (step.inView || step.blurred) {
+    if (out.brightness < settings_.darkLevel) return PoorView::TooDark;
+    if (out.sharpness < 0) out.sharpness = static_cast<float>(MarkerSharpness(step.grey, h_));
+    if (out.sharpness > 0 && out.sharpness < settings_.blurLevel) return PoorView::TooBlurred;
   }
+  return fit.inliers > 0 ? PoorView::FewPoints : PoorView::NotInView;
+}
+
+bool CameraTracker::CameraMotion(Step& step) {
   // The camera's own motion, seen in the rest of the picture, is needed only
   // when the marker's points do not place it; while they do, the marker's
   // motion is the camera's (the gem lies on the table) and nothing is followed.
-  cv::Matx33d motion = cv::Matx33d::eye();
-  bool motionTried = false, cameraMoved = false;
-  auto cameraMotion = [&] {
-    if (!motionTried) {
-      motionTried = true;
-      cameraMoved = settings_.extendedTracking && shown && FollowBackground(pyramid, grey.size(), motion);
-    }
-    return cameraMoved;
-  };
+  if (!step.motionTried) {
+    step.motionTried = true;
+    step.moved = settings_.extendedTracking && step.shown && FollowBackground(step.pyramid, step.grey.size(), step.motion);
+  }
+  return step.moved;
+}
 
-  MarkerPose raw;
-  bool havePose = false;
-  TrackingStatus status = TrackingStatus::NoPose;
-  // Points bunched in one corner of the picture (the marker half out of view)
-  // pin its position but not its slant: they count as too few.
-  const bool spread = Spread(fit.ref) >= settings_.minInlierSpread;
-  const bool enough = spread && (fit.inliers >= settings_.minTrackedInliers || (detected && !measuredLast));
-  if (enough && poorView && measuredLast && seconds - lastGood_ <= settings_.limitedHoldSeconds) {
-    // Still followed, but a dark or blurred frame's pose is not trusted: the last good one is held.
-    havePose = true;
-    raw = held_;
-    h_ = fit.h;
-    refPts_ = std::move(fit.ref);
-    curPts_ = std::move(fit.cur);
-    status = TrackingStatus::Limited;
-    out.why = dark ? "too dark" : "too blurred";
-  } else if (enough && PoseOfHomography(fit.h, marker_, camera_, raw)) {
-    // Then the pose that puts the agreeing points best, six degrees of freedom
-    // against the homography's eight: steadier from part of the picture.
-    RefinePoseOnPoints(fit.ref, Undistort(fit.cur), marker_, camera_, raw);
-    havePose = true;
-    h_ = fit.h;
-    refPts_ = std::move(fit.ref);
-    curPts_ = std::move(fit.cur);
-    status = detected && !measuredLast ? TrackingStatus::Detected : TrackingStatus::Tracked;
-    if (poorView) {
-      status = TrackingStatus::Limited;
-      out.why = dark ? "too dark" : "too blurred";
-    } else {
-      lastGood_ = seconds;
+bool CameraTracker::CheckPicture(const cv::Mat& frame, Step& step, std::string& why) {
+  if (frame.empty()) {
+    why = "empty frame";
+    return false;
+  }
+  if (frame.depth() != CV_8U || (frame.channels() != 1 && frame.channels() != 3 && frame.channels() != 4) ||
+      frame.cols < 32 || frame.rows < 32) {
+    why = "unusable frame (8-bit grey or colour, at least 32 x 32 pixels)";
+    return false;
+  }
+  cv::Mat bgr;
+  if (frame.channels() == 1) cv::cvtColor(frame, bgr, cv::COLOR_GRAY2BGR);
+  else if (frame.channels() == 4) cv::cvtColor(frame, bgr, cv::COLOR_BGRA2BGR);
+  else bgr = frame;
+  if (prevSize_ != bgr.size()) Reset();
+  prevSize_ = bgr.size();
+  PrepareCamera(bgr.size());
+  if (!undistortX_.empty()) cv::remap(bgr, step.bgr, undistortX_, undistortY_, cv::INTER_LINEAR);
+  else step.bgr = bgr;
+  cv::cvtColor(step.bgr, step.grey, cv::COLOR_BGR2GRAY);
+  return true;
+}
+
+void CameraTracker::MeasureView(Step& step, TrackResult& out) {
+  const cv::Mat& grey = step.grey;
+  out.brightness = static_cast<float>(cv::mean(grey)[0]);
+  step.shown = last_ != TrackingStatus::NoPose;
+  step.measuredLast = last_ == TrackingStatus::Tracked || last_ == TrackingStatus::Detected || last_ == TrackingStatus::Limited;
+  if (step.shown) {
+    std::vector<cv::Point2f> quad, common,
+        frame = {{0, 0}, {float(grey.cols), 0}, {float(grey.cols), float(grey.rows)}, {0, float(grey.rows)}};
+    cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h_));
+    double area = std::fabs(cv::contourArea(quad));
+    step.inView = area > 0 && cv::isContourConvex(quad) && cv::intersectConvexConvex(quad, frame, common) > 0.5 * area;
+  }
+  // Frame-to-frame flow runs on the half-size picture: it only has to bring
+  // the marker's points within reach of the refinement, which is exact.
+  cv::Mat half;
+  cv::pyrDown(grey, half);
+  cv::buildOpticalFlowPyramid(half, step.pyramid, kFlowWindow, kFlowLevels);
+  half_ = half;
+}
+
+CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
+  Fit fit;
+  if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(step.pyramid, step.grey);
+  if (fit.inliers < settings_.minTrackedInliers || ++sinceDetect_ >= settings_.redetectInterval) {
+    out.detection = true;
+    sinceDetect_ = 0;
+    Fit d = Detect(step.grey);
+    // A fresh detection also takes away whatever the flow has drifted.
+    if (d.inliers >= settings_.minDetectInliers && (d.inliers >= settings_.minTrackedInliers || d.inliers > fit.inliers)) {
+      fit = std::move(d);
+      fit.found = true;
     }
-  } else if (measuredLast && seconds - lastGood_ <= settings_.limitedHoldSeconds &&
-             (fit.inliers >= settings_.minLimitedInliers || poorView)) {
-    havePose = true;
-    raw = held_;
-    status = TrackingStatus::Limited;
-    // In a dark or blurred frame few points agree because of the picture: that is the reason to give.
-    out.why = poorView ? (dark ? "too dark" : "too blurred") : "too few points agree";
-    // The marker's place follows the camera's motion where that is known (a
-    // few bunched points place it worse), else the few points.
-    if (cameraMotion()) h_ = motion * h_;
-    else if (fit.inliers >= settings_.minLimitedInliers) h_ = fit.h;
-    if (fit.inliers >= settings_.minLimitedInliers) {
+  }
+  // Where the camera's motion says the marker is now, it may be in view again
+  // (or uncovered): the picture laid there finds it sooner than a detection in
+  // a blurred frame.
+  if (!Trustworthy(fit, step) && step.shown &&
+      step.seconds - lastGood_ <= settings_.extendedSeconds && CameraMotion(step)) {
+    Fit back = Refine(step.grey, step.motion * h_);
+    if (back.inliers > fit.inliers && Spread(back.ref) >= settings_.minInlierSpread) {
+      fit = std::move(back);
+      fit.found = true;
+    }
+  }
+  return fit;
+}
+
+CameraTracker::Decision CameraTracker::DecideStatus(Step& step, Fit& fit, TrackResult& out) {
+  Decision d;
+  const bool trusted = Trustworthy(fit, step);
+  if (trusted) {
+    // Points pulled onto a strongly blurred picture still agree with one
+    // another but lean toward the blur: such a pose is not measured.
+    out.sharpness = static_cast<float>(fit.sharpness >= 0 ? fit.sharpness : MarkerSharpness(step.grey, fit.h, fit.cur));
+    step.blurred = out.sharpness > 0 && out.sharpness < settings_.blurLevel;
+  }
+  if (trusted && !step.blurred && PoseOfHomography(fit.h, marker_, camera_, d.raw)) {
+    // The one place a fit is accepted, dark or not: its points agree and the
+    // marker is sharp enough. Then the pose that puts them best, six degrees
+    // of freedom against the homography's eight: steadier from part of the
+    // picture.
+    std::vector<cv::Point2f> ref, cur;
+    const size_t stride = std::max<size_t>(1, fit.ref.size() / kPosePoints);
+    for (size_t i = 0; i < fit.ref.size(); i += stride) {
+      ref.push_back(fit.ref[i]);
+      cur.push_back(fit.cur[i]);
+    }
+    RefinePoseOnPoints(ref, cur, marker_, camera_, d.raw);
+    d.from = PoseFrom::Fit;
+    d.h = fit.h;
+    d.status = fit.found && !step.measuredLast ? TrackingStatus::Detected : TrackingStatus::Tracked;
+    return d;
+  }
+  static const char* const kWhy[] = {"too dark", "too blurred", "too few points agree", "marker not in view"};
+  PoorView poor = WhyPoor(step, fit, out);
+  d.why = kWhy[static_cast<int>(poor)];
+  const double sinceGood = step.seconds - lastGood_;
+  if (step.measuredLast && sinceGood <= settings_.limitedHoldSeconds &&
+      (fit.inliers >= settings_.minLimitedInliers || poor == PoorView::TooDark || poor == PoorView::TooBlurred)) {
+    // The last good pose is held; the marker's place follows the blurred fit,
+    // else the camera's motion where that is known (a few bunched points
+    // place it worse), else the few points.
+    d.status = TrackingStatus::Limited;
+    d.from = PoseFrom::Held;
+    d.raw = held_;
+    d.h = trusted ? fit.h : CameraMotion(step) ? step.motion * h_ : fit.inliers >= settings_.minLimitedInliers ? fit.h : h_;
+    return d;
+  }
+  if (settings_.extendedTracking && step.shown && sinceGood <= settings_.extendedSeconds && CameraMotion(step) &&
+      PoseOfHomography(step.motion * h_, marker_, camera_, d.raw)) {
+    d.status = TrackingStatus::ExtendedTracked;
+    d.from = PoseFrom::Carried;
+    d.h = step.motion * h_;
+    d.why.clear();
+  }
+  return d;
+}
+
+void CameraTracker::Commit(Step& step, Decision& d, Fit& fit, TrackResult& out) {
+  out.status = d.status;
+  out.why = d.why;
+  out.inliers = fit.inliers;
+  out.hasPose = d.from != PoseFrom::None;
+  if (d.from == PoseFrom::Fit) lastGood_ = step.seconds;
+  // The marker's points are followed on while they are its own (a fit, or a
+  // few points agreeing in a held frame).
+  const bool keepPoints = d.from == PoseFrom::Fit || (d.from == PoseFrom::Held && fit.inliers >= settings_.minLimitedInliers);
+  if (out.hasPose) {
+    h_ = d.h;
+    if (keepPoints) {
       refPts_ = std::move(fit.ref);
       curPts_ = std::move(fit.cur);
     } else {
       refPts_.clear();
       curPts_.clear();
     }
-  } else if (settings_.extendedTracking && shown && seconds - lastGood_ <= settings_.extendedSeconds && cameraMotion()) {
-    cv::Matx33d carried = motion * h_;
-    // Where the camera's motion says the marker is, it may be in view again:
-    // the picture laid there finds it sooner than a detection in a blurred frame.
-    Fit back = Refine(grey, carried);
-    if (back.inliers >= settings_.minTrackedInliers && Spread(back.ref) >= settings_.minInlierSpread &&
-        PoseOfHomography(back.h, marker_, camera_, raw)) {
-      havePose = true;
-      h_ = back.h;
-      refPts_ = std::move(back.ref);
-      curPts_ = std::move(back.cur);
-      lastGood_ = seconds;
-      out.inliers = back.inliers;
-      status = TrackingStatus::Detected;
-    } else if (PoseOfHomography(carried, marker_, camera_, raw)) {
-      havePose = true;
-      h_ = carried;
-      status = TrackingStatus::ExtendedTracked;
-      refPts_.clear();
-      curPts_.clear();
-    }
-  }
-  if (!havePose) {
-    out.why = fit.inliers > 0 ? "too few points agree" : "marker not in view";
+  } else {
     Lose();
   }
-
   // Points of the rest of the picture are kept only while they carry the
   // marker; the next frame that needs them finds them in this one.
-  if (!motionTried || !havePose) bgPts_.clear();
+  if (!step.motionTried || !out.hasPose) bgPts_.clear();
   else if (bgPts_.size() < static_cast<size_t>(settings_.backgroundPoints / 2) || ++bgAge_ >= kBackgroundRefresh)
-    SeedBackground(pyramid[0], &h_);
+    SeedBackground(step.pyramid[0], &h_);
 
-  out.status = status;
-  out.inliers = std::max(out.inliers, fit.inliers);
-  out.hasPose = havePose;
-  if (havePose) {
-    held_ = raw;
-    out.rawPose = raw;
-    out.pose = raw;
-    if (!shown) filter_.Reset();
-    if (settings_.smoothing) filter_.Filter(out.pose.position, out.pose.rotation, static_cast<float>(dt));
+  if (out.hasPose) {
+    held_ = d.raw;
+    out.rawPose = d.raw;
+    out.pose = d.raw;
+    if (!step.shown) filter_.Reset();
+    if (settings_.smoothing) filter_.Filter(out.pose.position, out.pose.rotation, static_cast<float>(step.dt));
   }
-  if (status == TrackingStatus::Tracked || status == TrackingStatus::Detected) out.buttonChanges = buttons_.Watch(bgr, h_);
-  else if (status != TrackingStatus::Limited) out.buttonChanges = buttons_.ReleaseAll();
+  if (d.status == TrackingStatus::Tracked || d.status == TrackingStatus::Detected)
+    out.buttonChanges = buttons_.Watch(step.bgr, h_);
+  else if (d.status != TrackingStatus::Limited)
+    out.buttonChanges = buttons_.ReleaseAll();
+  last_ = d.status;
+  prevPyr_ = std::move(step.pyramid);
+}
 
-  last_ = status;
-  prevPyr_ = std::move(pyramid);
+TrackResult CameraTracker::Process(const cv::Mat& frame, double seconds) {
+  TrackResult out;
+  Step step;
+  step.seconds = seconds;
+  if (!CheckPicture(frame, step, out.why)) {
+    out.buttonChanges = buttons_.ReleaseAll();
+    Reset();
+    lastSeconds_ = seconds;
+    return out;
+  }
+  step.dt = std::max(0.0, seconds - lastSeconds_);
+  lastSeconds_ = seconds;
+  MeasureView(step, out);
+  Fit fit = FindFit(step, out);
+  Decision d = DecideStatus(step, fit, out);
+  Commit(step, d, fit, out);
   return out;
 }
 

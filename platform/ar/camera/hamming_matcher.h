@@ -17,6 +17,10 @@ struct HammingMatch {
 };
 
 // Each row of `query` against every row of `train` (both CV_8U, 32 bytes a row).
-std::vector<HammingMatch> MatchHamming(const cv::Mat& query, const cv::Mat& train);
+// With `where` (a point per train row), rows within `apart` of the best one
+// are the same point seen another way, never its second: a marker described
+// from several views still passes the ratio test.
+std::vector<HammingMatch> MatchHamming(const cv::Mat& query, const cv::Mat& train,
+                                       const std::vector<cv::Point2f>* where = nullptr, float apart = 0);
 
 }  // namespace gemar

@@ -15,8 +15,10 @@ namespace gemar {
 namespace {
 
 // Bumped whenever ComputeReferenceFeatures changes, so old caches go stale.
-constexpr int kFeatureVersion = 1;
+constexpr int kFeatureVersion = 2;
 constexpr int kFeaturesPerView = 500;
+constexpr float kSamePlace = 6;       // picture pixels
+constexpr double kSameDescriptor = 40; // bits of 256
 
 cv::Ptr<cv::ORB> ReferenceOrb() { return cv::ORB::create(kFeaturesPerView, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 15); }
 
@@ -30,21 +32,30 @@ cv::Point3f MarkerModel::ToPlane(cv::Point2f pixel) const {
 ReferenceFeatures ComputeReferenceFeatures(const cv::Mat& grey) {
   ReferenceFeatures out;
   cv::Ptr<cv::ORB> orb = ReferenceOrb();
-  // The picture straight on, squeezed along four directions (seen slanted by
-  // about 55 degrees) and at half size: a slanted or distant gem still matches.
+  // The picture straight on; squeezed along four directions (seen slanted by
+  // about 55 degrees) and harder along the same four (about 70 degrees: a
+  // steep first view); at half and at a quarter of its size (a distant gem).
+  // ORB's own scale pyramid covers the sizes between. A feature that another
+  // view already gave (the same place, a near descriptor) is left out: it
+  // would only make matching slower.
   std::vector<cv::Matx23d> views = {cv::Matx23d(1, 0, 0, 0, 1, 0)};
   cv::Point2d c(grey.cols / 2.0, grey.rows / 2.0);
-  for (double angle : {0.0, 45.0, 90.0, 135.0}) {
+  auto squeezed = [&](double angle, double factor, double size) {
     cv::Mat r = cv::getRotationMatrix2D(c, angle, 1.0);
     cv::Matx33d R = cv::Matx33d::eye(), S = cv::Matx33d::eye();
     for (int i = 0; i < 2; ++i)
       for (int j = 0; j < 3; ++j) R(i, j) = r.at<double>(i, j);
-    S(0, 0) = 0.58;
-    S(0, 2) = c.x * (1 - 0.58);
+    S(0, 0) = factor * size;
+    S(1, 1) = size;
+    S(0, 2) = c.x * (1 - factor * size);
+    S(1, 2) = c.y * (1 - size);
     cv::Matx33d A = R.inv() * S * R;
-    views.push_back(cv::Matx23d(A(0, 0), A(0, 1), A(0, 2), A(1, 0), A(1, 1), A(1, 2)));
-  }
+    return cv::Matx23d(A(0, 0), A(0, 1), A(0, 2), A(1, 0), A(1, 1), A(1, 2));
+  };
+  for (double angle : {0.0, 45.0, 90.0, 135.0}) views.push_back(squeezed(angle, 0.58, 1.0));
+  for (double angle : {0.0, 45.0, 90.0, 135.0}) views.push_back(squeezed(angle, 0.34, 1.0));
   views.push_back(cv::Matx23d(0.5, 0, c.x * 0.5, 0, 0.5, c.y * 0.5));
+  views.push_back(cv::Matx23d(0.25, 0, c.x * 0.75, 0, 0.25, c.y * 0.75));
   for (const cv::Matx23d& a : views) {
     cv::Mat warped;
     cv::warpAffine(grey, warped, cv::Mat(a), grey.size(), cv::INTER_AREA, cv::BORDER_CONSTANT, 0);
@@ -64,6 +75,13 @@ ReferenceFeatures ComputeReferenceFeatures(const cv::Mat& grey) {
       std::vector<cv::Point2f> p = {kps[i].pt}, q;
       cv::transform(p, q, inv);
       if (q[0].x < 0 || q[0].y < 0 || q[0].x >= grey.cols || q[0].y >= grey.rows) continue;
+      bool known = false;
+      for (size_t k = 0; k < out.points.size() && !known; ++k) {
+        cv::Point2f d = out.points[k] - q[0];
+        known = d.x * d.x + d.y * d.y < kSamePlace * kSamePlace &&
+                cv::norm(out.descriptors.row(static_cast<int>(k)), desc.row(static_cast<int>(i)), cv::NORM_HAMMING) < kSameDescriptor;
+      }
+      if (known) continue;
       out.points.push_back(q[0]);
       out.descriptors.push_back(desc.row(static_cast<int>(i)));
     }

@@ -1,10 +1,10 @@
 // Synthetic video of the gem marker with ground truth: the marker picture lying
-// on a cluttered table, seen by a camera of known intrinsics under a known pose
-// per frame, with motion blur, noise, lighting changes, a hand over part or all
-// of the marker and a finger on a virtual button. Named sequences (approach,
-// tilt, turn, shake, leave, rest, buttons, occlusion, light, and tour: a bit of
-// each) follow paths that exercise one thing each; the tests and the benchmark
-// play them.
+// on a cluttered table (or in a busy, photograph-like scene), seen by a camera
+// of known intrinsics (and, if asked, a barrel lens) under a known pose per
+// frame, with motion blur, defocus, noise, exposure and white-balance changes,
+// glare, JPEG, a hand over part or all of the marker and a finger on a virtual
+// button. Named sequences follow paths that exercise one thing each (see
+// SequenceNames); the tests and the benchmark play them.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -28,6 +28,10 @@ struct FramePlan {
   float noise = 2;   // sensor noise, grey levels (standard deviation)
   float light = 1;   // brightness factor
   float defocus = 0; // lens blur, pixels (Gaussian sigma)
+  float streak = 0;  // a hand's shake during the exposure: motion blur this many pixels long
+  float glare = 0;   // a shine on the print, 0-1 (1: white at its middle)
+  cv::Scalar gain = cv::Scalar::all(1);  // white balance: a factor per channel (B, G, R)
+  int jpeg = 0;      // JPEG quality the frame went through (0: none)
   Occlusion occlusion = Occlusion::None;
   std::string finger;  // the virtual button a finger covers, if any
 };
@@ -70,10 +74,20 @@ bool WriteSequence(const SyntheticVideo& video, const Sequence& seq, const std::
 bool LoadTruth(const std::string& csv, std::vector<TruthRow>& rows, std::string& error);
 std::string TruthFileFor(const std::string& out);
 
+// How the camera and the scene around the marker look.
+struct Scenery {
+  double fieldOfView = 60;  // horizontal, degrees
+  uint64_t seed = 1;
+  double barrel = 0;        // the lens's k1 (negative: barrel); camera().distortion states it
+  bool photo = false;       // a busy photograph-like scene instead of the table
+};
+
 class SyntheticVideo {
  public:
   SyntheticVideo(const MarkerModel& marker, cv::Size size = {640, 480}, double fieldOfView = 60, uint64_t seed = 1);
+  SyntheticVideo(const MarkerModel& marker, cv::Size size, const Scenery& scenery);
 
+  // The camera's intrinsics, with the lens's distortion.
   const CameraIntrinsics& camera() const { return camera_; }
   // Renders frame `index` of `seq` (BGR) and its truth.
   cv::Mat Render(const Sequence& seq, size_t index, FrameTruth* truth = nullptr) const;
@@ -82,9 +96,12 @@ class SyntheticVideo {
   cv::Mat RenderSharp(const MarkerPose& pose) const;
   void DrawHand(cv::Mat& img, const MarkerPose& pose, Occlusion occlusion, uint64_t seed) const;
   void DrawFinger(cv::Mat& img, const MarkerPose& pose, const std::string& button) const;
+  void DrawGlare(cv::Mat& img, const MarkerPose& pose, float strength) const;
 
   const MarkerModel& marker_;
   CameraIntrinsics camera_;
+  CameraIntrinsics canvas_;  // the pinhole picture drawn before the lens bends it (wider when it does)
+  cv::Mat lensX_, lensY_;    // frame pixel -> canvas pixel, with a lens
   uint64_t seed_;
   std::vector<cv::Mat> markerLevels_, tableLevels_;  // each half the size of the one before
   double tableMetresPerPixel_ = 0;

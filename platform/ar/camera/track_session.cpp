@@ -84,14 +84,31 @@ int RunTrack(const TrackOptions& o, std::ostream& out, std::ostream& err) {
   // Frame times: the source's rate, or 30 per second when it does not say.
   double fps = source.fps() > 0 && source.fps() < 1000 ? source.fps() : 30.0;
   int played = 0;
+  cv::Size size;  // of the frames so far
   for (int frame = 0; o.maxFrames <= 0 || frame < o.maxFrames; ++frame) {
     cv::Mat image;
     std::string problem;
     FrameSource::Next next = source.Read(image, problem);
     if (next == FrameSource::Next::End) break;
     double t = frame / fps;
+    if (next == FrameSource::Next::Frame && !image.empty()) {
+      bool first = size.empty();
+      if (!first && image.size() != size)
+        problem = fmt::format("the frames changed size from {} x {} to {} x {}", size.width, size.height, image.cols,
+                              image.rows);
+      size = image.size();
+      if (calibration && !CalibrationFits(*calibration, o.calibration, size, error)) {
+        // The first frame shows a wrong calibration file; a later change of size is that frame's problem.
+        if (first) {
+          err << error << "\n";
+          return 2;
+        }
+        problem = error;
+        image.release();
+      }
+    }
     TrackResult r = tracker.Process(image, t);
-    if (next == FrameSource::Next::Unreadable) out << ProblemLine(frame, t, problem, o.jsonl) << "\n";
+    if (!problem.empty()) out << ProblemLine(frame, t, problem, o.jsonl) << "\n";
     else out << TrackLine(frame, t, r, tracker.buttons(), o.jsonl) << "\n";
     ++played;
   }

@@ -21,7 +21,7 @@ struct TrackerSettings {
   float minInlierSpread = 0.25f;   // share of the picture the agreeing points must cover for tracked
   float limitedHoldSeconds = 1.0f; // the longest a pose is held
   float darkLevel = 30;            // mean grey (0-255) under which a frame is too dark
-  float blurLevel = 0.15f;         // sharpness (Laplacian / contrast) under which it is too blurred
+  float blurLevel = 0.12f;         // marker sharpness (its detail over the picture's own) under which it is too blurred
   bool extendedTracking = true;    // carry the pose on from the camera's motion when the marker is gone
   float extendedSeconds = 3.0f;    // for at most this long
   int backgroundPoints = 80;       // points of the rest of the picture followed for that

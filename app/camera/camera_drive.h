@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/camera/camera_module.h"
 #include "platform/ar/camera/camera_feed.h"
 #include "platform/ar/camera/camera_tracker.h"
 #include "platform/ar/camera/frame_source.h"
@@ -19,19 +20,13 @@ namespace gemar {
 
 class World;
 
-struct CameraDriveOptions {
-  int camera = -1;            // a webcam by index...
-  std::string video;          // ...or a video file or folder of frames
-  std::string marker = "assets/marker/gem.yaml";
-};
-
 // The vertical field of view, in degrees, that a screen of `screenAspect` (width
 // / height) shows of a camera picture drawn centred to cover it (the picture's
 // excess is cropped). The AR camera gets it, so that content drawn on the gem
 // lines up with the gem in the picture.
 double CoveredFieldOfView(const CameraIntrinsics& camera, double screenAspect);
 
-class CameraDrive {
+class CameraDrive : public CameraView {
  public:
   // Opens the source and the marker; nothing with `error` set (which says what
   // could not be opened and why) when either fails. A camera's torch and focus
@@ -42,20 +37,20 @@ class CameraDrive {
   // a new picture came. The main camera takes the picture's field of view.
   // Reports go to the tracker; status changes, unreadable
   // frames and virtual-button changes go into the trace as `video` events.
-  bool Tick();
+  bool Tick() override;
 
   // The last picture read: RGB, 3 bytes a pixel, first row at the top; empty before the first.
-  const std::vector<uint8_t>& rgb() const { return rgb_; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  const std::vector<uint8_t>& rgb() const override { return rgb_; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
   // The last frame's status (no pose before the first) and why, when it is not tracked.
-  TrackingStatus status() const { return status_; }
-  const std::string& why() const { return why_; }
+  TrackingStatus status() const override { return status_; }
+  const std::string& why() const override { return why_; }
   // "camera 0" or the video's path, for the panel.
-  const std::string& name() const { return name_; }
-  int framesRead() const { return total_; }
+  const std::string& name() const override { return name_; }
+  int framesRead() const override { return total_; }
   // How many times a video has started again from its beginning.
-  int loops() const { return loops_; }
+  int loops() const override { return loops_; }
 
  private:
   CameraDrive(World& world, MarkerModel marker, CameraDriveOptions options);

@@ -1,4 +1,4 @@
-#include "app/player/camera_drive.h"
+#include "app/camera/camera_drive.h"
 
 #include <opencv2/imgproc.hpp>
 
