@@ -164,8 +164,11 @@ void TreeNode(InspectorState& state, GameObject& obj) {
 void FieldRow(PanelModel& m, InspectorState& state, Component& c, const FieldInfo& field) {
   std::string live = FieldText(c, field);
   ImGui::PushID(field.name.c_str());
-  if (field.readOnly) {
+  constexpr size_t kLongest = 1023;  // longer values (long listener lists) are shown, not edited
+  if (field.readOnly || live.size() > kLongest) {
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextDisabled("%s: %s", field.name.c_str(), live.c_str());
+    ImGui::PopTextWrapPos();
   } else if (live == "true" || live == "false") {
     bool on = live == "true";
     if (ImGui::Checkbox(field.name.c_str(), &on) && !EditField(m.world, c, field, on ? "true" : "false", state.problem))
@@ -173,7 +176,7 @@ void FieldRow(PanelModel& m, InspectorState& state, Component& c, const FieldInf
   } else {
     std::string key = fmt::format("{}/{}", static_cast<const void*>(&c), field.name);
     bool editing = state.editing == key;
-    char buffer[1024];
+    char buffer[kLongest + 1];
     std::snprintf(buffer, sizeof buffer, "%s", (editing ? state.text : live).c_str());
     bool entered = ImGui::InputText(field.name.c_str(), buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
     if (entered) {
