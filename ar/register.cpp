@@ -13,6 +13,8 @@
 #include "ar/v_button.h"
 #include "ar/vb_anim.h"
 #include "ar/vbtn.h"
+#include "ar/camera_settings_custom.h"
+#include "ar/toggle_activation_instructions.h"
 #include "platform/reflect/bind.h"
 
 namespace gemar {
@@ -39,6 +41,12 @@ void RegisterAr(TypeRegistry& registry) {
   registry.Add<ObjectMouseClick>("ObjectMouseClick");
   registry.Add<TapEnableDisable>("TapEnableDisable");
   registry.Add<LookAtCamera>("LookAtCamera");
+  registry.Add<CameraSettingsCustom>("CameraSettingsCustom");
+  registry.Add<ToggleActivationInstructions>("ToggleActivationInstructions");
+  registry.Add<InstructionsOverlay>("InstructionsOverlay");
+  registry.Add<ToggleActivationInstructionsMain>("ToggleActivationInstructionsMain");
+  registry.Add<ToggleActivationInstructionsPaint>("ToggleActivationInstructionsPaint");
+  registry.Add<ToggleActivationInstructionsSensation>("ToggleActivationInstructionsSensation");
 }
 
 }  // namespace gemar

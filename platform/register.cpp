@@ -15,6 +15,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -47,6 +48,7 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<ToggleGroup>("ToggleGroup");
   r.Add<Toggle>("Toggle");
   r.Add<Dropdown>("Dropdown");
+  r.Add<ScrollRect>("ScrollRect");
   r.Add<ImageTarget>("ImageTarget");
   r.Add<VirtualButton>("VirtualButton");
   r.Add<VirtualButtonBroadcaster>("VirtualButtonBroadcaster");

@@ -56,6 +56,7 @@ int64_t FramesOf(const StepAction& action, int fps) {
     int64_t operator()(const DumpStep&) const { return 0; }
     int64_t operator()(const PauseStep&) const { return 1; }
     int64_t operator()(const VideoStep& s) const { return s.frames; }
+    int64_t operator()(const PermissionStep&) const { return 0; }
   } visit{fps};
   return std::visit(visit, action);
 }
@@ -566,6 +567,14 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
     return s;
   }
   if (key == "video") return Video(v);
+  if (key == "permission") {
+    std::string p = v.IsScalar() ? v.Scalar() : "";
+    if (p != "granted" && p != "denied") {
+      Error(v, "permission: expected granted or denied");
+      return std::nullopt;
+    }
+    return PermissionStep{p == "granted"};
+  }
   if (key == "dump") {
     DumpStep s;
     if (!Text(v, "dump", s.object)) return std::nullopt;
@@ -590,13 +599,13 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   }
   int64_t total = 0;
   bool overLimit = false;
-  static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release",
-                                               "drag",  "wheel",  "pinch",  "key",    "call",  "marker", "move",
-                                               "expect", "dump",  "pause",  "video", "gem_button"};
+  static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release", "move",
+                                               "drag",  "wheel",  "pinch",  "key",    "call",  "marker",
+                                               "expect", "dump",  "pause",  "video", "gem_button", "permission"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {
-      Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, drag, wheel, pinch, key, "
-                  "call, marker, gem_button, expect, dump, pause, video)");
+      Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, move, drag, wheel, pinch, "
+                  "key, call, marker, gem_button, expect, dump, pause, video, permission)");
       continue;
     }
     auto kv = *item.begin();

@@ -58,8 +58,8 @@ struct FramesStep {
 struct WaitStep {
   double seconds = 0;
 };
-// tap (press, then release a frame later), press, release and move at a point
-// (a move while pressed drags).
+// tap (press, then release a frame later), press and release at a point;
+// move: the pointer goes there without pressing (one frame).
 struct PointerStep {
   enum Action { Tap, Press, Release, Move } action = Tap;
   Vec2 at{0, 0};
@@ -116,6 +116,11 @@ struct DumpStep {
 struct PauseStep {
   bool paused = true;
 };
+// The camera permission changes now (as in the phone's settings): granted, or
+// withdrawn; later requests are answered the same way.
+struct PermissionStep {
+  bool granted = true;
+};
 // A video file or folder of pictures played through the camera tracker, one
 // frame of the video per frame of the run, in place of marker steps.
 struct VideoStep {
@@ -127,7 +132,8 @@ struct VideoStep {
 };
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep,
+                                PermissionStep>;
 
 struct Step {
   int line = 0;

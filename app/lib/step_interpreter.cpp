@@ -180,9 +180,12 @@ void StepInterpreter::Do(int line, const WaitStep& s) {
 }
 
 void StepInterpreter::Do(int, const PointerStep& s) {
-  if (s.action == PointerStep::Release || s.action == PointerStep::Move) {
-    auto phase = s.action == PointerStep::Release ? StepInput::Up : StepInput::Move;
-    Then([s, phase](StepInput& in) { in.Pointer(phase, s.at, s.pointer); });
+  if (s.action == PointerStep::Move) {
+    Then([s](StepInput& in) { in.Pointer(StepInput::Move, s.at, s.pointer); });
+    return;
+  }
+  if (s.action == PointerStep::Release) {
+    Then([s](StepInput& in) { in.Pointer(StepInput::Up, s.at, s.pointer); });
     return;
   }
   Then([s](StepInput& in) { in.Pointer(StepInput::Down, s.at, s.pointer); });
@@ -266,6 +269,11 @@ void StepInterpreter::Do(int line, const GemButtonStep& s) {
 
 void StepInterpreter::Do(int, const PauseStep& s) {
   Then([paused = s.paused](StepInput& in) { in.Pause(paused); });
+}
+
+void StepInterpreter::Do(int, const PermissionStep& s) {
+  world_.device().SetPermissionGranted(s.granted);
+  world_.device().SetPermissionAnswer(s.granted);
 }
 
 void StepInterpreter::Do(int line, const CallStep& s) {

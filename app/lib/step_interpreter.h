@@ -90,6 +90,7 @@ class StepInterpreter {
   void Do(int line, const DumpStep& s);
   void Do(int line, const PauseStep& s);
   void Do(int line, const VideoStep& s);
+  void Do(int line, const PermissionStep& s);
 
   std::string NoImageTarget(const std::string& target);
   void ExpectField(int line, const ExpectStep& s);

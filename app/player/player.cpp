@@ -417,9 +417,9 @@ void Session::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (leftDown_)
-        Send({.kind = RecordedInput::Move,
-              .at = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)).position});
+      // The pointer follows the mouse pressed or not (hovering is input too).
+      if (ScreenPoint p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); leftDown_ || p.inside)
+        Send({.kind = RecordedInput::Move, .at = p.position});
       if (rightDown_)
         gem_.Turn(static_cast<float>(e.motion.xrel) * kTurnPerPixel, static_cast<float>(e.motion.yrel) * kTurnPerPixel);
       break;
@@ -427,8 +427,10 @@ void Session::Handle(const SDL_Event& e) {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       if (ImGui::GetIO().WantCaptureMouse) break;  // the panel scrolls
       float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-      // The wheel moves the phone; with Ctrl it is the app's scroll wheel.
-      if (SDL_GetModState() & KMOD_CTRL) Send({.kind = RecordedInput::Wheel, .wheel = steps});
+      // The wheel moves the phone; with Ctrl, or in a scene without a marker
+      // (no gem to move), it is the app's scroll wheel.
+      if ((SDL_GetModState() & KMOD_CTRL) || world_.FindObjectsOfType<ImageTarget>(true).empty())
+        Send({.kind = RecordedInput::Wheel, .wheel = steps});
       else if (!camera_) gem_.Zoom(steps);
       break;
     }

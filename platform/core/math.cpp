@@ -10,6 +10,21 @@ namespace gemar::math {
 
 Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
+Quat FromToRotation(Vec3 from, Vec3 to) {
+  float lf = glm::length(from), lt = glm::length(to);
+  if (lf < kEpsilon || lt < kEpsilon) return Identity();
+  Vec3 f = from / lf, t = to / lt;
+  float d = glm::dot(f, t);
+  if (d >= 1 - 1e-6f) return Identity();
+  if (d <= -1 + 1e-6f) {
+    Vec3 across = glm::cross(Vec3(1, 0, 0), f);
+    if (glm::length(across) < 1e-3f) across = glm::cross(Vec3(0, 1, 0), f);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(across));
+  }
+  Vec3 axis = glm::cross(f, t);
+  return glm::normalize(Quat(1 + d, axis.x, axis.y, axis.z));
+}
+
 Quat Euler(Vec3 d) {
   return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
@@ -59,6 +74,21 @@ double RoundHalfToEven(double x) {
 }
 
 Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+
+Quat Lerp(Quat a, Quat b, float t) {
+  t = Clamp01(t);
+  if (glm::dot(a, b) < 0) b = -b;
+  Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+  float len = glm::length(q);
+  return len > 1e-12f ? q / len : Identity();
+}
+
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
+  Vec3 to = target - current;
+  float distance = glm::length(to);
+  if (distance <= maxDistanceDelta || distance == 0) return target;
+  return current + to / distance * maxDistanceDelta;
+}
 
 bool Approximately(Vec3 a, Vec3 b) {
   Vec3 d = a - b;

@@ -20,7 +20,8 @@ void LineRenderer::Bind(TypeBuilder<LineRenderer>& t) {
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("startColor", &LineRenderer::startColor)
       .Field("endColor", &LineRenderer::endColor)
-      .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop);
 }
 
 }  // namespace gemar

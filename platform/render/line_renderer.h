@@ -1,6 +1,7 @@
 // Line drawers: a polyline drawn as a ribbon that faces the camera, its width
 // and colour blended from the start to the end along its length. Points are
-// in world space, or in the object's space when useWorldSpace is off.
+// in world space, or in the object's space when useWorldSpace is off; with
+// `loop` on, the last point is joined back to the first.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ class LineRenderer : public Renderer {
   Color startColor{1, 1, 1, 1};
   Color endColor{1, 1, 1, 1};
   bool useWorldSpace = true;
+  bool loop = false;
 
   int positionCount() const { return static_cast<int>(positions.size()); }
   // Keeps the first `count` points; new ones repeat the last point (the origin

@@ -24,6 +24,10 @@ void Listeners::RemoveAllListeners() {
   std::erase_if(entries_, [](const Entry& e) { return e.fn != nullptr; });
 }
 
+void Listeners::RemoveListeners(const Object* owner) {
+  std::erase_if(entries_, [owner](const Entry& e) { return e.ownerGiven && (!e.owner || e.owner.get() == owner); });
+}
+
 void Listeners::Invoke() const {
   // A copy: a listener may add or remove listeners, or destroy their owners.
   auto calls = entries_;

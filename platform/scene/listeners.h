@@ -31,6 +31,8 @@ class Listeners {
   void AddListener(std::function<void()> fn);
   // Removes the run-time entries; the scene's own entries stay.
   void RemoveAllListeners();
+  // Removes the run-time entries added with that owner.
+  void RemoveListeners(const Object* owner);
   void Invoke() const;
   size_t size() const { return entries_.size(); }
   const std::vector<Entry>& entries() const { return entries_; }
