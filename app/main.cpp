@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
   play->add_option("--frames", playOptions.frames, "Close after this many frames (0: when the window closes)")
       ->check(CLI::NonNegativeNumber);
   play->add_flag("--trace", playOptions.trace, "Print the trace as text lines while playing");
-  play->add_option("--screenshot", playOptions.screenshot, "With --frames: write the last frame as this PNG file");
+  play->add_option("--screenshot", playOptions.screenshot,
+                   "Write the last frame as this PNG file (with --frames, else when the window closes)");
+  play->add_option("--record", playOptions.record, "Write what you do as a scenario file that gemar run replays");
   auto* playCamera = play->add_option("--camera", playOptions.camera,
                                       "See the gem through webcam N (the camera tracker) instead of simulating it")
                          ->check(CLI::NonNegativeNumber);

@@ -9,6 +9,7 @@ fail=0; passed=0
 
 printf 'start: "00 - Home 1"\nsteps:\n  - frames: 2\n' >"$work/two.yaml"
 printf 'start: "00 - Home 1"\nseed: 3\nsteps:\n  - expect: {scene: "00 - Home 1"}\n' >"$work/seeded.yaml"
+printf 'start: 0\nsteps:\n  - move: [1]\n' >"$work/m.yaml"
 printf 'objects:\n  - name: Alone\n    components:\n      - {type: Txet}\n' >"$work/Alone.yaml"
 
 row() {  # want-status, want-text, command...
@@ -42,6 +43,9 @@ for f in home-0.1.png home-0.2.png; do
   if [ -s "$work/$f" ]; then passed=$((passed + 1)); else echo "FAIL: shot with two --at wrote no $f"; fail=$((fail + 1)); fi
 done
 row 2 'did not load'                             env -u DISPLAY "$gemar" play "$work/Alone.yaml"
+row 2 'cannot be given with --camera or --video' "$gemar" play 10 --video tests/fixtures/tracker/tour.avi --record "$work/r.yaml"
+row 2 'unknown option "--recrod" (did you mean "--record"?)' "$gemar" play --recrod "$work/r.yaml"
+row 2 "$work/m.yaml:3: move:"                     "$gemar" run "$work/m.yaml"
 
 echo "cli: $passed passed, $fail failed"
 [ "$fail" -eq 0 ]

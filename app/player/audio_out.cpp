@@ -1,10 +1,44 @@
 #include "app/player/audio_out.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace gemar {
 
+namespace {
+
+// The sound libraries under SDL (ALSA's above all) write their own complaints
+// to stderr when there is no device; the player says it once, in its words.
+// Standard error points at /dev/null while one of this lives.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 AudioOut::AudioOut() {
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error_ = std::string("no sound: ") + SDL_GetError();
     mixer_ = std::make_unique<Mixer>(48000);
@@ -30,6 +64,7 @@ AudioOut::AudioOut() {
 }
 
 AudioOut::~AudioOut() {
+  QuietStderr quiet;
   if (device_) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

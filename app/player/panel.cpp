@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <cstdio>
+
 #include "app/camera/camera_module.h"
+#include "app/player/inspector.h"
+#include "app/player/play_clock.h"
 #include "app/player/simulated_gem.h"
 #include "app/player/trace_tail.h"
 #include "ar/marker_event_handler.h"
@@ -11,6 +15,7 @@
 #include "platform/ar/tracker.h"
 #include "platform/ar/virtual_button.h"
 #include "platform/device/device.h"
+#include "platform/reflect/type_info.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
 
@@ -136,10 +141,110 @@ void VirtualButtons(PanelModel& m) {
   }
 }
 
+// One object of the tree and its children; inactive ones greyed.
+void TreeNode(InspectorState& state, GameObject& obj) {
+  std::string path = obj.Path();
+  ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+  if (obj.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+  if (state.selected == path) flags |= ImGuiTreeNodeFlags_Selected;
+  // The selected object's parents open, so that a pick in the view shows in the tree.
+  if (state.selected.size() > path.size() && state.selected.starts_with(path + "/"))
+    ImGui::SetNextItemOpen(true);
+  if (!obj.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+  bool open = ImGui::TreeNodeEx(&obj, flags, "%s", obj.name.c_str());
+  if (!obj.activeInHierarchy()) ImGui::PopStyleColor();
+  if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) state.selected = path;
+  if (!open) return;
+  for (Transform* child : obj.transform().children()) TreeNode(state, child->gameObject());
+  ImGui::TreePop();
+}
+
+// One bound field: a check box for a flag, a line of YAML for anything else,
+// read into the component when Return is pressed.
+void FieldRow(PanelModel& m, InspectorState& state, Component& c, const FieldInfo& field) {
+  std::string live = FieldText(c, field);
+  ImGui::PushID(field.name.c_str());
+  constexpr size_t kLongest = 1023;  // longer values (long listener lists) are shown, not edited
+  if (field.readOnly || live.size() > kLongest) {
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextDisabled("%s: %s", field.name.c_str(), live.c_str());
+    ImGui::PopTextWrapPos();
+  } else if (live == "true" || live == "false") {
+    bool on = live == "true";
+    if (ImGui::Checkbox(field.name.c_str(), &on) && !EditField(m.world, c, field, on ? "true" : "false", state.problem))
+      state.problem = field.name + ": " + state.problem;
+  } else {
+    std::string key = fmt::format("{}/{}", static_cast<const void*>(&c), field.name);
+    bool editing = state.editing == key;
+    char buffer[kLongest + 1];
+    std::snprintf(buffer, sizeof buffer, "%s", (editing ? state.text : live).c_str());
+    bool entered = ImGui::InputText(field.name.c_str(), buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+    if (entered) {
+      state.problem.clear();
+      if (!EditField(m.world, c, field, buffer, state.problem)) state.problem = field.name + ": " + state.problem;
+      state.editing.clear();
+    } else if (ImGui::IsItemActive()) {
+      state.editing = key;
+      state.text = buffer;
+    } else if (editing) {
+      state.editing.clear();  // left without Return: the live value shows again
+    }
+  }
+  ImGui::PopID();
+}
+
+// The scene's objects as a tree, and the selected one's components with every
+// bound field, live. Alt + click in the view selects what is under the pointer.
+void Hierarchy(PanelModel& m) {
+  if (!ImGui::CollapsingHeader("Hierarchy")) return;
+  InspectorState& state = *m.inspector;
+  ImGui::BeginChild("tree", ImVec2(0, 160), true);
+  for (GameObject* root : m.world.Roots()) TreeNode(state, *root);
+  ImGui::EndChild();
+  GameObject* obj = state.selected.empty() ? nullptr : m.world.Find(state.selected, true);
+  if (!obj) return Text("Select an object (or Alt + click it in the view).");
+  bool active = obj->activeSelf();
+  if (ImGui::Checkbox(state.selected.c_str(), &active)) obj->SetActive(active);
+  ImGui::BeginChild("inspector", ImVec2(0, 220), true);
+  for (auto& component : obj->components()) {
+    Component& c = *component;
+    ImGui::PushID(&c);
+    if (ImGui::TreeNodeEx(c.type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+      for (const FieldInfo* field : c.type().AllFields()) FieldRow(m, state, c, *field);
+      ImGui::TreePop();
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndChild();
+  if (!state.problem.empty()) ImGui::TextColored(ImVec4(1, 0.55f, 0.45f, 1), "%s", state.problem.c_str());
+}
+
+// The player's own clock and the author's tools: reload, pause, step, speed, screenshot.
+void Play(PanelModel& m) {
+  if (!ImGui::CollapsingHeader("Play", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  PlayClock& clock = *m.clock;
+  if (ImGui::Button("Reload (F5)")) m.reload = true;
+  ImGui::SameLine();
+  if (ImGui::Button(clock.paused() ? "Go on (F6)" : "Pause (F6)")) clock.TogglePause();
+  ImGui::SameLine();
+  if (ImGui::Button("Step (F7)")) clock.Step();
+  if (ImGui::Button("Slower (F9)")) clock.Slower();
+  ImGui::SameLine();
+  if (ImGui::Button("Faster (F10)")) clock.Faster();
+  ImGui::SameLine();
+  Text(fmt::format("{}x{}", clock.scale(), clock.paused() ? ", paused" : ""));
+  if (ImGui::Button("Screenshot (F12)")) m.screenshot = true;
+  ImGui::SameLine();
+  Text(fmt::format("game time {:.2f} s", m.world.time().time));
+}
+
 void TraceLines(PanelModel& m) {
   if (!ImGui::CollapsingHeader("Trace", ImGuiTreeNodeFlags_DefaultOpen)) return;
-  ImGui::BeginChild("trace", ImVec2(0, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::BeginChild("trace", ImVec2(0, 0), true);
+  // Long lines wrap at the panel's edge: a log line is read whole.
+  ImGui::PushTextWrapPos(0.0f);
   for (const auto& line : m.trace.lines()) Text(line);
+  ImGui::PopTextWrapPos();
   // Follow the newest line unless the reader has scrolled up.
   if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1) ImGui::SetScrollHereY(1.0f);
   ImGui::EndChild();
@@ -155,10 +260,33 @@ void DrawPanel(PanelModel& m, float windowHeight) {
                    ImGuiWindowFlags_NoSavedSettings);
   Text("F2 / Tab hides this panel");
   Scenes(m);
+  if (m.clock) Play(m);
   Gem(m);
   Phone(m);
   VirtualButtons(m);
+  if (m.inspector) Hierarchy(m);
   TraceLines(m);
+  ImGui::End();
+}
+
+void DrawProblems(const SceneLoad& load, float x, float y, float width, float height) {
+  if (load.problems.empty() || width <= 0) return;
+  constexpr float kMargin = 12;
+  ImGui::SetNextWindowPos(ImVec2(x + kMargin, y + kMargin));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(width - 2 * kMargin, 0), ImVec2(width - 2 * kMargin, height / 2));
+  ImGui::SetNextWindowBgAlpha(0.92f);
+  ImGui::Begin("problems", nullptr,
+               ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoTitleBar |
+                   ImGuiWindowFlags_AlwaysAutoResize);
+  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.55f, 0.45f, 1));
+  ImGui::TextWrapped("The scene \"%s\" did not load; the last good scene stays. Save a fix and it loads again.",
+                     load.path.c_str());
+  ImGui::PopStyleColor();
+  ImGui::Separator();
+  ImGui::PushTextWrapPos(0.0f);
+  for (const auto& p : load.problems) Text(p);
+  ImGui::PopTextWrapPos();
   ImGui::End();
 }
 

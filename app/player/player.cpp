@@ -9,20 +9,28 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/draw/font.h"
 #include "app/draw/frame_drawer.h"
 #include "app/draw/picture.h"
 #include "app/lib/registry.h"
+#include "app/lib/scene_query.h"
 #include "app/lib/scenario.h"
 #include "app/lib/step_interpreter.h"
 #include "app/player/audio_out.h"
 #include "app/camera/camera_module.h"
+#include "app/player/file_watch.h"
+#include "app/player/inspector.h"
 #include "app/player/panel.h"
+#include "app/player/play_clock.h"
+#include "app/player/recorder.h"
 #include "app/player/player_keys.h"
 #include "app/player/scene_arg.h"
 #include "app/player/screen_fit.h"
@@ -37,6 +45,7 @@
 #include "platform/input/input.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/event_system.h"
 
 
 namespace gemar {
@@ -46,6 +55,8 @@ namespace {
 constexpr float kTurnPerPixel = 0.4f;     // degrees of orbit per pixel of right-drag
 constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugger) is not a jump in game time
 constexpr double kMinFrameSeconds = 1.0 / 60;
+constexpr double kWatchSeconds = 0.25;
+constexpr int kRecordFps = 60;            // as a scenario's default fps     // how often the scene's files are looked at
 constexpr size_t kKeptTraceEvents = 1000;  // the session reads the trace as it comes; older events go
 constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
 
@@ -119,6 +130,8 @@ class Session : public StepInput {
  public:
   Session(World& world, const PlayOptions& options, CameraView* camera)
       : world_(world), options_(options), camera_(camera) {}
+  // From here on what the app hears is recorded, one input a frame.
+  void Record(RecordedStart start) { recorder_.emplace(std::move(start)); }
 
   // From here on the trace goes to the panel (and to `out` when asked).
   void Listen(std::ostream& out);
@@ -137,19 +150,39 @@ class Session : public StepInput {
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& k);
   void HandleFinger(const SDL_TouchFingerEvent& f);
+  // Every input the app hears from the window passes here: at once, or while
+  // recording queued, to be heard one a frame (moves of a pointer merged).
+  void Send(RecordedInput in);
+  void Deliver(RecordedInput& in);
+  // The frame's input while recording: the next queued one, else the gem's news.
+  std::optional<RecordedInput> NextRecorded();
+  // The button or switch at `at` that a `click` on its object reaches too, or "".
+  std::string ClickableAt(Vec2 at) const;
   // The AR view's part of the window (window pixels) and the app screen in it.
   WindowRect View() const;
   ScreenFit Fit() const;
   ScreenPoint ToScreen(float x, float y) const { return WindowToScreen(Fit(), {x, y}); }
   bool OverPanel(float x) const { return panel_ && x < kPanelWidth; }
-  void Render(PanelModel& panel, bool capture, std::ostream& err);
-  void Capture(int width, int height, std::ostream& err);
+  // Draws the window; with a path, the frame is also written there as a PNG.
+  void Render(PanelModel& panel, const std::string& capture, std::ostream& err);
+  void Capture(int width, int height, const std::string& file, std::ostream& err);
+  // The scene loaded again from its files, and what to watch from now on.
+  void Reload();
+  void WatchFiles();
+  std::string ScreenshotName() const;
 
   World& world_;
   const PlayOptions& options_;
   Window* window_ = nullptr;
   TraceTail tail_;
   SimulatedGem gem_;
+  PlayClock clock_;
+  InspectorState inspector_;
+  FileWatch watch_;
+  bool reload_ = false;
+  std::string shot_;  // a screenshot asked for by key: written with the next frame drawn
+  std::optional<Recorder> recorder_;
+  std::deque<RecordedInput> pending_;
   bool panel_ = true;
   bool leftDown_ = false, rightDown_ = false;
   bool minimizedPause_ = false;
@@ -235,17 +268,26 @@ void Session::HandleKey(const SDL_KeyboardEvent& k) {
   if (ImGui::GetIO().WantTextInput) return;
   if (auto player = PlayerKeyFor(k.keysym.sym)) {
     if (!down || k.repeat) return;
-    // While a camera or video sees the gem, its keys steer nothing.
-    if (camera_ && player->command != PlayerKey::TogglePanel) return;
     switch (player->command) {
       case PlayerKey::TogglePanel: panel_ = !panel_; break;
-      case PlayerKey::ToggleGem: gem_.ToggleTracked(); break;
-      case PlayerKey::GemStatus: gem_.SetStatus(player->status); break;
+      // While a camera or video sees the gem, its keys steer nothing.
+      case PlayerKey::ToggleGem:
+        if (!camera_) gem_.ToggleTracked();
+        break;
+      case PlayerKey::GemStatus:
+        if (!camera_) gem_.SetStatus(player->status);
+        break;
+      case PlayerKey::Reload: reload_ = true; break;
+      case PlayerKey::Pause: clock_.TogglePause(); break;
+      case PlayerKey::Step: clock_.Step(); break;
+      case PlayerKey::Slower: clock_.Slower(); break;
+      case PlayerKey::Faster: clock_.Faster(); break;
+      case PlayerKey::Screenshot: shot_ = ScreenshotName(); break;
     }
     return;
   }
   KeyCode code = AppKeyFor(k.keysym.sym);
-  if (code != KeyCode::None && !k.repeat) world_.input().QueueKey(code, down);
+  if (code != KeyCode::None && !k.repeat) Send({.kind = RecordedInput::Key, .key = code, .down = down});
 }
 
 void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
@@ -253,7 +295,6 @@ void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
   SDL_GetWindowSize(window_->window, &w, &h);
   float x = f.x * static_cast<float>(w), y = f.y * static_cast<float>(h);
   ScreenPoint p = ToScreen(x, y);
-  Input& in = world_.input();
   auto it = fingers_.find(f.fingerId);
   if (f.type == SDL_FINGERDOWN) {
     if (it != fingers_.end() || OverPanel(x) || !p.inside) return;
@@ -268,20 +309,71 @@ void Session::HandleFinger(const SDL_TouchFingerEvent& f) {
         }
     }
     fingers_[f.fingerId] = pointer;
-    in.QueuePress(p.position, pointer);
+    Send({.kind = RecordedInput::Press, .at = p.position, .pointer = pointer});
   } else if (it != fingers_.end()) {
     if (f.type == SDL_FINGERMOTION) {
-      in.QueueMove(p.position, it->second);
+      Send({.kind = RecordedInput::Move, .at = p.position, .pointer = it->second});
     } else {
-      in.QueueRelease(p.position, it->second);
+      Send({.kind = RecordedInput::Release, .at = p.position, .pointer = it->second});
       fingers_.erase(it);
     }
   }
 }
 
+void Session::Send(RecordedInput in) {
+  if (!recorder_) return Deliver(in);
+  bool merges = in.kind == RecordedInput::Move && !pending_.empty() && pending_.back().kind == RecordedInput::Move &&
+                pending_.back().pointer == in.pointer;
+  if (merges) pending_.back() = in;
+  else pending_.push_back(std::move(in));
+}
+
+std::string Session::ClickableAt(Vec2 at) const {
+  if (world_.ui().OpenDropdown()) return "";
+  Component* control = world_.ui().ControlAt(at);
+  if (!control) return "";
+  // A slider or drop-down takes the point it is pressed at: that stays a tap.
+  const std::string& type = control->type().name;
+  if (type != "Button" && type != "Toggle") return "";
+  GameObject& obj = control->gameObject();
+  std::optional<Vec2> centre = world_.ui().ScreenCenterOf(obj);
+  if (ClickTargetOf(obj).control != control || !centre || world_.ui().ControlAt(*centre) != control) return "";
+  return obj.Path();
+}
+
+void Session::Deliver(RecordedInput& in) {
+  Input& input = world_.input();
+  switch (in.kind) {
+    case RecordedInput::Press:
+      if (recorder_) in.control = ClickableAt(in.at);
+      input.QueuePress(in.at, in.pointer);
+      break;
+    case RecordedInput::Move: input.QueueMove(in.at, in.pointer); break;
+    case RecordedInput::Release:
+      if (recorder_) in.control = ClickableAt(in.at);
+      input.QueueRelease(in.at, in.pointer);
+      break;
+    case RecordedInput::Key: input.QueueKey(in.key, in.down); break;
+    case RecordedInput::Wheel: input.QueueWheel(in.wheel); break;
+    case RecordedInput::Marker: world_.tracker().Queue(in.marker); break;
+  }
+}
+
+std::optional<RecordedInput> Session::NextRecorded() {
+  std::optional<RecordedInput> in;
+  if (!pending_.empty()) {
+    in = std::move(pending_.front());
+    pending_.pop_front();
+  } else if (auto report = gem_.TakeReport()) {
+    // The gem's latest state waits for a frame free of other input.
+    in = RecordedInput{.kind = RecordedInput::Marker, .marker = *report};
+  }
+  if (in) Deliver(*in);
+  return in;
+}
+
 void Session::Handle(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
-  Input& in = world_.input();
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -300,9 +392,14 @@ void Session::Handle(const SDL_Event& e) {
       // Real touches also arrive as mouse events; they are handled as fingers.
       if (e.button.which == SDL_TOUCH_MOUSEID || OverPanel(static_cast<float>(e.button.x))) break;
       ScreenPoint p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      // Alt + click picks an object for the inspector; the app does not see it.
+      if (e.button.button == SDL_BUTTON_LEFT && p.inside && (SDL_GetModState() & KMOD_ALT)) {
+        if (GameObject* hit = PickObject(world_, p.position)) inspector_.selected = hit->Path();
+        break;
+      }
       if (e.button.button == SDL_BUTTON_LEFT && p.inside && !leftDown_) {
         leftDown_ = true;
-        in.QueuePress(p.position, 0);
+        Send({.kind = RecordedInput::Press, .at = p.position});
       } else if (e.button.button == SDL_BUTTON_RIGHT && !camera_) {
         rightDown_ = true;
       }
@@ -312,7 +409,8 @@ void Session::Handle(const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
         leftDown_ = false;
-        in.QueueRelease(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)).position, 0);
+        Send({.kind = RecordedInput::Release,
+              .at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)).position});
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
         rightDown_ = false;
       }
@@ -321,7 +419,7 @@ void Session::Handle(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       // The pointer follows the mouse pressed or not (hovering is input too).
       if (ScreenPoint p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); leftDown_ || p.inside)
-        in.QueueMove(p.position, 0);
+        Send({.kind = RecordedInput::Move, .at = p.position});
       if (rightDown_)
         gem_.Turn(static_cast<float>(e.motion.xrel) * kTurnPerPixel, static_cast<float>(e.motion.yrel) * kTurnPerPixel);
       break;
@@ -331,7 +429,8 @@ void Session::Handle(const SDL_Event& e) {
       float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
       // The wheel moves the phone; with Ctrl, or in a scene without a marker
       // (no gem to move), it is the app's scroll wheel.
-      if ((SDL_GetModState() & KMOD_CTRL) || world_.FindObjectsOfType<ImageTarget>(true).empty()) in.QueueWheel(steps);
+      if ((SDL_GetModState() & KMOD_CTRL) || world_.FindObjectsOfType<ImageTarget>(true).empty())
+        Send({.kind = RecordedInput::Wheel, .wheel = steps});
       else if (!camera_) gem_.Zoom(steps);
       break;
     }
@@ -342,7 +441,18 @@ void Session::Handle(const SDL_Event& e) {
   }
 }
 
-void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
+std::string Session::ScreenshotName() const {
+  return fmt::format("{}-{:.2f}.png", world_.scenes().GetActiveScene().name, world_.time().time);
+}
+
+void Session::WatchFiles() { watch_.Watch(world_.scenes().lastLoad().files); }
+
+void Session::Reload() {
+  world_.scenes().Reload();
+  WatchFiles();
+}
+
+void Session::Render(PanelModel& panel, const std::string& capture, std::ostream& err) {
   int w = 0, h = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_->window, &w, &h);
   SDL_GL_GetDrawableSize(window_->window, &dw, &dh);
@@ -353,6 +463,8 @@ void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   if (panel_) DrawPanel(panel, static_cast<float>(h));
+  WindowRect over = View();
+  DrawProblems(world_.scenes().lastLoad(), over.x, over.y, over.width, over.height);
   ImGui::Render();
 
   glViewport(0, 0, dw, dh);
@@ -367,11 +479,11 @@ void Session::Render(PanelModel& panel, bool capture, std::ostream& err) {
   if (vw > 0 && vh > 0) drawer_->Draw(world_, vx, vy, vw, vh);
   glViewport(0, 0, dw, dh);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (capture) Capture(dw, dh, err);
+  if (!capture.empty()) Capture(dw, dh, capture, err);
   SDL_GL_SwapWindow(window_->window);
 }
 
-void Session::Capture(int width, int height, std::ostream& err) {
+void Session::Capture(int width, int height, const std::string& file, std::ostream& err) {
   Picture p;
   p.width = width;
   p.height = height;
@@ -385,7 +497,7 @@ void Session::Capture(int width, int height, std::ostream& err) {
   for (int y = 0; y < height; ++y)
     std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * row], row, &p.rgba[static_cast<size_t>(y) * row]);
   std::string error;
-  if (!WritePng(options_.screenshot, p, error)) err << "gemar play: " << error << '\n';
+  if (!WritePng(file, p, error)) err << "gemar play: " << error << '\n';
 }
 
 void Session::Listen(std::ostream& out) {
@@ -393,7 +505,8 @@ void Session::Listen(std::ostream& out) {
   world_.trace().SetRetention(kKeptTraceEvents);
   world_.trace().SetSink([this, &out](const TraceEvent& e) {
     tail_.Add(e);
-    if (options_.trace) out << FormatText(e) << '\n';
+    // Line by line, so that whoever reads it (a pipe, a file) sees it as it happens.
+    if (options_.trace) out << FormatText(e) << '\n' << std::flush;
     // A new scene's markers have heard nothing: tell them where the gem is.
     if (e.kind == "scene") gem_.MarkChanged();
   });
@@ -410,7 +523,7 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
   if (!drawer_->problem().empty()) err << "gemar play: " << drawer_->problem() << '\n';
   AudioOut audio;
   SoundSync sound(options_.assetsDir);
-  PanelModel panel{world_, gem_, tail_, permissionAnswer, "", camera_};
+  PanelModel panel{world_, gem_, tail_, permissionAnswer, "", camera_, &clock_, &inspector_};
   if (!audio.ok()) err << audio.error() << " (the app runs without sound)\n";
 
   bool scripted = script != nullptr;
@@ -418,16 +531,40 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   double dt = kMinFrameSeconds;
+  double sinceWatch = 0;
+  WatchFiles();
   while (!quit_) {
-    if (scripted) scripted = script->Tick();
+    // Frozen by the player's clock, the app stands still but the window lives.
+    std::optional<double> step = clock_.Advance(dt);
+    // A recording runs on the clock of `gemar run`: a fixed 1/fps a frame.
+    if (step && recorder_) step = 1.0 / kRecordFps;
+    if (scripted && step) scripted = script->Tick();
     for (SDL_Event e; SDL_PollEvent(&e);) Handle(e);
     if (quit_) break;
-    if (camera_) {
-      if (camera_->Tick()) drawer.SetCameraFrame(camera_->rgb().data(), camera_->width(), camera_->height());
-    } else {
-      gem_.QueueIfChanged(world_.tracker());
+    if ((sinceWatch += dt) >= kWatchSeconds) {
+      sinceWatch = 0;
+      // A scene loaded by the app or the panel is watched from its first poll.
+      if (watch_.files() != world_.scenes().lastLoad().files) WatchFiles();
+      else if (watch_.Changed()) reload_ = true;
     }
-    world_.Frame(static_cast<float>(dt));
+    if (reload_ || panel.reload) {
+      reload_ = panel.reload = false;
+      Reload();
+    }
+    if (std::exchange(panel.screenshot, false)) shot_ = ScreenshotName();
+    if (step) {
+      if (camera_) {
+        if (camera_->Tick()) drawer.SetCameraFrame(camera_->rgb().data(), camera_->width(), camera_->height());
+      } else if (recorder_ && frames == 0) {
+        // `gemar run` spends its first frame loading the start scene: the
+        // recording hears nothing in it either, and starts after it.
+      } else if (recorder_) {
+        recorder_->Frame(NextRecorded());
+      } else {
+        gem_.QueueIfChanged(world_.tracker());
+      }
+      world_.Frame(static_cast<float>(*step));
+    }
     size_t voices = 0;
     audio.WithMixer([&](Mixer& m) {
       sound.Update(world_, m);
@@ -435,9 +572,11 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
     });
     for (auto& problem : sound.TakeProblems()) err << problem << '\n';
     panel.sound = audio.ok() ? fmt::format("Sound: {} playing", voices) : audio.error();
-    ++frames;
+    if (step) ++frames;
     bool finalFrame = options_.frames > 0 && frames >= options_.frames;
-    Render(panel, finalFrame && !options_.screenshot.empty(), err);
+    std::string capture = std::exchange(shot_, "");
+    if (finalFrame && !options_.screenshot.empty()) capture = options_.screenshot;
+    Render(panel, capture, err);
     if (finalFrame) break;
 
     // Real time, at most 60 frames a second when the display does not pace the swap.
@@ -447,6 +586,13 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
     dt = std::min(static_cast<double>(now - last) / ticks, kMaxFrameSeconds);
     last = now;
   }
+  if (recorder_) {
+    std::ofstream file(options_.record);
+    file << recorder_->Text();
+    if (!file.flush()) err << "gemar play: cannot write the recording to " << options_.record << '\n';
+  }
+  // Without --frames, the screenshot is the window as it was when it closed.
+  if (options_.frames <= 0 && !options_.screenshot.empty()) Render(panel, options_.screenshot, err);
   if (options_.trace) {
     // Where the player ended, for whoever reads the trace (the smoke test).
     out << fmt::format("player frames={} scene=\"{}\" gem={} panel={}", frames, world_.scenes().GetActiveScene().name,
@@ -542,6 +688,10 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
+  if (!options.record.empty() && camera) {
+    err << "gemar play: --record records the simulated gem; it cannot be given with --camera or --video\n";
+    return 2;
+  }
   Session session(world, options, camera.get());
   session.Listen(out);
   if (!(startFile.empty() ? world.scenes().LoadNow(start) : world.scenes().LoadFileNow(startFile))) {
@@ -550,6 +700,18 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                        startFile.empty() ? world.scenes().buildList()[static_cast<size_t>(start)] : startFile,
                        LogLines(world));
     return 2;
+  }
+  if (!options.record.empty()) {
+    const SceneInfo& at = world.scenes().GetActiveScene();
+    RecordedStart start;
+    start.scene = at.buildIndex >= 0 ? at.path : startFile;
+    start.seed = script ? script->header.seed : 1;
+    start.fps = kRecordFps;
+    start.screenWidth = wo.screenWidth;
+    start.screenHeight = wo.screenHeight;
+    bool granted = world.device().HasUserAuthorizedPermission(kCameraPermission);
+    start.permission = granted ? "granted" : permissionAnswer ? "ask" : "denied";
+    session.Record(start);
   }
   if (!HasDisplay()) {
     world.trace().SetSink(nullptr);

@@ -16,7 +16,8 @@ struct PlayOptions {
   std::string script;         // scripted input (a scenario file of input steps); "" = none
   int64_t frames = 0;         // exit after this many frames; 0 = when the window closes
   bool trace = false;         // print the trace to `out` as it happens
-  std::string screenshot;     // with `frames`: the window's last frame written as this PNG
+  std::string screenshot;     // the window's last frame (with `frames`, or when it closes) written as this PNG
+  std::string record;         // what the author does written as a scenario file; "" = not recorded
   // The gem seen for real instead of simulated: a webcam by index, or a video
   // file or folder of frames (played in a loop). -1 and "" = simulated.
   int camera = -1;

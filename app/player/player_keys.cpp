@@ -12,6 +12,12 @@ std::optional<PlayerKey> PlayerKeyFor(SDL_Keycode key) {
     case SDLK_TAB: return PlayerKey{PlayerKey::TogglePanel};
     case SDLK_SPACE:
     case SDLK_g: return PlayerKey{PlayerKey::ToggleGem};
+    case SDLK_F5: return PlayerKey{PlayerKey::Reload};
+    case SDLK_F6: return PlayerKey{PlayerKey::Pause};
+    case SDLK_F7: return PlayerKey{PlayerKey::Step};
+    case SDLK_F9: return PlayerKey{PlayerKey::Slower};
+    case SDLK_F10: return PlayerKey{PlayerKey::Faster};
+    case SDLK_F12: return PlayerKey{PlayerKey::Screenshot};
     default: break;
   }
   if (key >= SDLK_1 && key <= SDLK_5) return PlayerKey{PlayerKey::GemStatus, kByDigit[key - SDLK_1]};

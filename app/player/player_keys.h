@@ -13,12 +13,14 @@
 namespace gemar {
 
 struct PlayerKey {
-  enum Command { TogglePanel, ToggleGem, GemStatus } command;
+  enum Command { TogglePanel, ToggleGem, GemStatus, Reload, Pause, Step, Slower, Faster, Screenshot } command;
   TrackingStatus status = TrackingStatus::NoPose;  // GemStatus only
 };
 
 // F2 and Tab: the panel; Space and G: tracked / lost; 1–5 (top row or keypad):
-// no_pose, limited, detected, tracked, extended_tracked. Nothing for other keys.
+// no_pose, limited, detected, tracked, extended_tracked; F5 reloads the scene,
+// F6 pauses the player's clock, F7 steps one frame, F9 / F10 slow it down and
+// speed it up, F12 writes a screenshot. Nothing for other keys.
 std::optional<PlayerKey> PlayerKeyFor(SDL_Keycode key);
 // The app's code for a key the player does not keep; KeyCode::None when the app has none.
 KeyCode AppKeyFor(SDL_Keycode key);

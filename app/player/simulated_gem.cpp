@@ -68,11 +68,16 @@ MarkerReport SimulatedGem::Report() const {
   return r;
 }
 
-bool SimulatedGem::QueueIfChanged(Tracker& tracker) {
-  if (!changed_) return false;
+std::optional<MarkerReport> SimulatedGem::TakeReport() {
+  if (!changed_) return std::nullopt;
   changed_ = false;
-  tracker.Queue(Report());
-  return true;
+  return Report();
+}
+
+bool SimulatedGem::QueueIfChanged(Tracker& tracker) {
+  auto report = TakeReport();
+  if (report) tracker.Queue(*report);
+  return report.has_value();
 }
 
 }  // namespace gemar

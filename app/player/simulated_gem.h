@@ -5,6 +5,7 @@
 // tracker as the headless runner's `marker` step does.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/ar/image_target.h"
@@ -57,6 +58,8 @@ class SimulatedGem {
   MarkerReport Report() const;
   // Queues the report when something changed since the last one; true when queued.
   bool QueueIfChanged(Tracker& tracker);
+  // The report when something changed since the last one (which is then taken).
+  std::optional<MarkerReport> TakeReport();
 
  private:
   GemOrbit orbit_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/suggest.h"
@@ -76,6 +77,7 @@ std::string SceneLoader::Asset(const YAML::Node& at, const std::string& relative
     return "";
   }
   std::string full = assetsDir_ + "/" + relative;
+  Used(full);
   if (!std::filesystem::is_regular_file(full)) {
     Error(at, "missing asset \"" + relative + "\"");
     return "";
@@ -91,6 +93,7 @@ GameObject* SceneLoader::FindTemplate(const std::string& name) {
   if (name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
       !std::filesystem::is_regular_file(prefab))
     return nullptr;
+  Used(prefab);
   try {
     return BuildTemplate(name, ParsedFile(prefab), prefab);
   } catch (const YAML::Exception& e) {
@@ -123,7 +126,12 @@ GameObject* SceneLoader::BuildTemplate(const std::string& name, const YAML::Node
   return root;
 }
 
+void SceneLoader::Used(const std::string& file) {
+  if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+}
+
 bool SceneLoader::Load(LoadedScene& out) {
+  Used(file_);
   // Shared with every later load of the same file: read only.
   YAML::Node parsed;
   try {

@@ -30,6 +30,9 @@ class SceneLoader : public LoadContext {
 
   bool Load(LoadedScene& out);
   const std::vector<std::string>& errors() const { return errors_; }
+  // Every file the load read or resolved (the scene file, prefabs, assets), in
+  // the order first met: what a change on disk would change.
+  const std::vector<std::string>& files() const { return files_; }
 
   void Error(const YAML::Node& at, const std::string& message) override;
   void Defer(std::function<void()> fn) override;
@@ -64,6 +67,7 @@ class SceneLoader : public LoadContext {
   void ReadOverrides(GameObject& root, const YAML::Node& set);
   bool ReadPlacement(GameObject& obj, const std::string& key, const YAML::Node& value);
   GameObject* BuildTemplate(const std::string& name, const YAML::Node& n, const std::string& file);
+  void Used(const std::string& file);
   void RunDeferred(std::vector<Deferred>& list);
 
   World& world_;
@@ -72,6 +76,7 @@ class SceneLoader : public LoadContext {
   Scope scope_;
   std::vector<Deferred>* deferred_ = nullptr;
   std::vector<std::string> errors_;
+  std::vector<std::string> files_;
   std::map<std::string, YAML::Node> templateNodes_;
   std::map<std::string, GameObject*> built_;
   std::set<std::string> building_;

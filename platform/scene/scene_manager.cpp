@@ -109,7 +109,9 @@ bool SceneManager::LoadFileNow(const std::string& file) {
 bool SceneManager::Load(const std::string& path, const std::string& file, int buildIndex) {
   SceneLoader loader(world_, file, file, world_.options().assetsDir);
   LoadedScene scene;
-  if (!loader.Load(scene)) {
+  bool loaded = loader.Load(scene);
+  last_ = SceneLoad{path, file, buildIndex, loader.files(), loader.errors()};
+  if (!loaded) {
     for (auto& e : loader.errors()) world_.log().Write(e);
     world_.log().Format("Scene \"{}\" has problems; nothing is loaded", path);
     return false;
@@ -123,6 +125,12 @@ bool SceneManager::Load(const std::string& path, const std::string& file, int bu
   world_.tracker().SceneLoaded(markers);
   if (markers) world_.tracker().QueueStarted();
   return true;
+}
+
+bool SceneManager::Reload() {
+  if (last_.file.empty()) return false;
+  SceneLoad again = last_;
+  return Load(again.path, again.file, again.buildIndex);
 }
 
 void SceneManager::CompletePendingLoads() {

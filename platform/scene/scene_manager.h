@@ -20,6 +20,14 @@ struct SceneInfo {
   int buildIndex = -1;
 };
 
+// The last load asked for, done or not: what the player watches and shows.
+struct SceneLoad {
+  std::string path, file;
+  int buildIndex = -1;
+  std::vector<std::string> files;     // read or resolved by it (scene file, prefabs, assets)
+  std::vector<std::string> problems;  // empty when it loaded
+};
+
 class SceneManager {
  public:
   static constexpr int kBackgroundFrames = 3;
@@ -51,6 +59,10 @@ class SceneManager {
   bool LoadFileNow(const std::string& file);
   // The scene path a scene file stands for (see LoadFileNow).
   std::string PathOfFile(const std::string& file) const;
+  // Loads the last scene asked for again from its file (a reload after an
+  // edit); false when it had problems, and the current scene stays.
+  bool Reload();
+  const SceneLoad& lastLoad() const { return last_; }
   // Frame phase 1.
   void CompletePendingLoads();
 
@@ -66,6 +78,7 @@ class SceneManager {
   std::vector<std::string> buildList_;
   SceneInfo active_;
   std::vector<Pending> pending_;
+  SceneLoad last_;
 };
 
 }  // namespace gemar

@@ -26,6 +26,12 @@ TEST(PlayerKeys, PanelAndGemKeys) {
       {SDLK_4, PlayerKey::GemStatus, TrackingStatus::Tracked},
       {SDLK_5, PlayerKey::GemStatus, TrackingStatus::ExtendedTracked},
       {SDLK_KP_4, PlayerKey::GemStatus, TrackingStatus::Tracked},
+      {SDLK_F5, PlayerKey::Reload, TrackingStatus::NoPose},
+      {SDLK_F6, PlayerKey::Pause, TrackingStatus::NoPose},
+      {SDLK_F7, PlayerKey::Step, TrackingStatus::NoPose},
+      {SDLK_F9, PlayerKey::Slower, TrackingStatus::NoPose},
+      {SDLK_F10, PlayerKey::Faster, TrackingStatus::NoPose},
+      {SDLK_F12, PlayerKey::Screenshot, TrackingStatus::NoPose},
   };
   for (const Case& c : cases) {
     auto k = PlayerKeyFor(c.key);
@@ -35,7 +41,7 @@ TEST(PlayerKeys, PanelAndGemKeys) {
       EXPECT_EQ(c.status, k->status) << SDL_GetKeyName(c.key);
     }
   }
-  for (SDL_Keycode other : {SDLK_0, SDLK_6, SDLK_ESCAPE, SDLK_F1, SDLK_a, SDLK_RETURN})
+  for (SDL_Keycode other : {SDLK_0, SDLK_6, SDLK_ESCAPE, SDLK_F1, SDLK_F8, SDLK_a, SDLK_RETURN})
     EXPECT_FALSE(PlayerKeyFor(other)) << SDL_GetKeyName(other);
 }
 

@@ -78,4 +78,21 @@ $out"
 grep -qE '^player frames=8 scene="01 - ARMonarch" gem=tracked panel=shown ImageTarget=tracked$' <<<"$out" ||
   fail "the marker was not tracked at the end (the gem's key 1, no pose, must not reach the tracker):
 $out"
-echo "player smoke run: 3 passed, 0 failed"
+# A recorded session replays headless to the same trace. The only lines that
+# differ are the start scene's load: the player loads it before its first frame
+# (frame 0), gemar run in its first (frame 1); their frame and time are dropped.
+record=$(mktemp --suffix=.yaml)
+trap 'rm -f "$bad" "$record"' EXIT
+played=$("${xrun[@]}" "$gemar" play --frames 160 --script tests/player/record.yaml --record "$record" --trace 2>&1)
+rc=$?
+[ "$rc" -eq 0 ] || fail "the recorded run exited $rc: $played"
+grep -qF -- '- click: "Canvas/Nav/Torch"' "$record" || fail "the torch button was not recorded as a click:
+$(cat "$record")"
+replayed=$("$gemar" run "$record" 2>&1) || fail "the recording did not replay: $replayed
+$(cat "$record")"
+load_lines() { sed -E 's/^(0 0\.000|1 0\.017) (scene|anim) /\2 /'; }
+diff <(grep -vE '^(player |=|$)' <<<"$played" | grep -E '^[0-9]+ ' | load_lines) <(load_lines <<<"$replayed") >/dev/null ||
+  fail "the replay's trace differs from the recorded session's:
+$(diff <(grep -E '^[0-9]+ ' <<<"$played" | load_lines) <(load_lines <<<"$replayed"))
+$(cat "$record")"
+echo "player smoke run: 4 passed, 0 failed"
