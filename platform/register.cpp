@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/ar/image_target.h"
 #include "platform/ar/virtual_button.h"
+#include "platform/ar/virtual_button_broadcaster.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -14,6 +15,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -46,8 +48,10 @@ void RegisterPlatform(TypeRegistry& r) {
   r.Add<ToggleGroup>("ToggleGroup");
   r.Add<Toggle>("Toggle");
   r.Add<Dropdown>("Dropdown");
+  r.Add<ScrollRect>("ScrollRect");
   r.Add<ImageTarget>("ImageTarget");
   r.Add<VirtualButton>("VirtualButton");
+  r.Add<VirtualButtonBroadcaster>("VirtualButtonBroadcaster");
 }
 
 }  // namespace gemar

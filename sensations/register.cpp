@@ -7,6 +7,9 @@
 #include "sensations/animate_sensations.h"
 #include "sensations/creatures.h"
 #include "sensations/sequence_animate_automatic.h"
+#include "sensations/showcase_effects.h"
+#include "sensations/state_machine_extender.h"
+#include "platform/anim/state_behaviour.h"
 
 namespace gemar {
 
@@ -31,6 +34,15 @@ void RegisterSensations(TypeRegistry& registry) {
   registry.Add<AnimateScreenToGem>("AnimateScreenToGem");
   registry.Add<AnimateAutomatic>("AnimateAutomatic");
   registry.Add<AnimateAutomaticSubObject>("AnimateAutomaticSubObject");
+  registry.Add<Switcher>("Switcher");
+  registry.Add<PreviewCycle>("PreviewCycle");
+  registry.Add<SoundTrigger>("SoundTrigger");
+  registry.Add<FlapWingsrScript>("FlapWingsrScript");
+  registry.Add<MaterialColorChange>("MaterialColorChange");
+  registry.Add<AnimationPlay>("AnimationPlay");
+  registry.Add<TimedDestroy>("TimedDestroy");
+  registry.Add<ScrollText>("ScrollText");
+  RegisterStateBehaviour<StateMachineExtender>("StateMachineExtender");
 }
 
 }  // namespace gemar

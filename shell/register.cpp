@@ -2,6 +2,8 @@
 
 #include "platform/reflect/bind.h"
 #include "shell/ar_nav.h"
+#include "shell/ar_warning.h"
+#include "shell/audio_manager.h"
 #include "shell/home_master_script.h"
 #include "shell/level_selection.h"
 #include "shell/nav_paths.h"
@@ -19,6 +21,9 @@ void RegisterShell(TypeRegistry& registry) {
   registry.Add<LoadLastScene>("LoadLastScene");
   registry.Add<LevelChanger>("LevelChanger");
   registry.Add<LevelSelection>("LevelSelection");
+  registry.Add<ARWarning>("ARWarning");
+  registry.Add<PermissionsRationaleDialog>("PermissionsRationaleDialog");
+  registry.Add<AudioManager>("AudioManager");
 }
 
 }  // namespace gemar

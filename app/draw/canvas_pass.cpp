@@ -10,6 +10,7 @@
 #include "platform/run/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/event_system.h"
@@ -26,7 +27,8 @@ constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 class CanvasPainter {
  public:
   CanvasPainter(World& world, DrawResources& r, ViewRect screen)
-      : world_(world), r_(r), scale_(static_cast<float>(screen.width) / Canvas::kWidth, static_cast<float>(screen.height) / Canvas::kHeight) {}
+      : world_(world), r_(r), screen_(screen), clip_{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)},
+        scale_(static_cast<float>(screen.width) / Canvas::kWidth, static_cast<float>(screen.height) / Canvas::kHeight) {}
 
   void Paint(GameObject& obj) {
     if (!obj.activeInHierarchy()) return;
@@ -39,7 +41,18 @@ class CanvasPainter {
     if (auto* s = obj.GetComponent<Slider>(); s && s->enabled()) PaintSlider(*s, rect);
     if (auto* t = obj.GetComponent<Toggle>(); t && t->enabled()) PaintToggle(*t, rect);
     if (auto* d = obj.GetComponent<Dropdown>(); d && d->enabled()) PaintArrow(*d, rect);
+    auto* scroll = obj.GetComponent<ScrollRect>();
+    if (!scroll || !scroll->enabled()) {
+      for (Transform* child : obj.transform().children()) Paint(child->gameObject());
+      return;
+    }
+    // A scroll window's content is drawn inside its rectangle only.
+    Vec4 outer = clip_;
+    float x0 = std::max(outer.x, rect.x), y0 = std::max(outer.y, rect.y);
+    float x1 = std::min(outer.x + outer.z, rect.x + rect.z), y1 = std::min(outer.y + outer.w, rect.y + rect.w);
+    SetClip({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
     for (Transform* child : obj.transform().children()) Paint(child->gameObject());
+    SetClip(outer);
   }
 
  private:
@@ -132,8 +145,17 @@ class CanvasPainter {
     r_.quads.Add(a, b, tip, tip);
   }
 
+  void SetClip(Vec4 c) {
+    r_.quads.Flush();
+    clip_ = c;
+    glScissor(screen_.x + static_cast<GLint>(c.x), screen_.y + static_cast<GLint>(c.y), static_cast<GLsizei>(c.z),
+              static_cast<GLsizei>(c.w));
+  }
+
   World& world_;
   DrawResources& r_;
+  ViewRect screen_;
+  Vec4 clip_;  // the scissor now, in pixels from the screen's corner
   Vec2 scale_;
 };
 

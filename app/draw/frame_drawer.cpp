@@ -91,7 +91,7 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   glScissor(screen.x, screen.y, screen.width, screen.height);
   glViewport(screen.x, screen.y, screen.width, screen.height);
 
-  Camera* camera = Camera::main(world);
+  Camera* camera = Camera::drawing(world);
   Color background = camera ? camera->backgroundColor : Color(0, 0, 0, 1);
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -123,6 +123,17 @@ Picture ParticleDotPicture(int size) {
   return p;
 }
 
+Picture GlowBandPicture(int height) {
+  Picture p = Blank(4, height);
+  float c = static_cast<float>(height) / 2;
+  for (int y = 0; y < height; ++y) {
+    float d = std::abs(static_cast<float>(y) + 0.5f - c) / c;
+    float a = Smooth(1 - std::min(d, 1.0f));
+    for (int x = 0; x < 4; ++x) Put(p, x, y, 1, 1, 1, a * a);
+  }
+  return p;
+}
+
 Picture ReadPicture(const std::string& path, std::string& error) {
   Picture p;
   int channels = 0;

@@ -1,6 +1,7 @@
 // Pictures in memory (RGBA, 8 bits a channel, first row at the top) and the
 // ones the drawer makes itself: the table top the camera "sees", the stand-in
-// for a missing marker image and the soft dot of particles. All deterministic.
+// for a missing marker image, the soft dot of particles and the halo band of
+// glowing lines. All deterministic.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ Picture TableTopPicture(int width, int height);
 Picture MarkerStandInPicture(int size);
 // A round dot fading out to its edge, white with the fade in alpha.
 Picture ParticleDotPicture(int size);
+// A band across its height, opaque in the middle row and fading out to the top
+// and bottom edges: the halo drawn around a glowing line. White, fade in alpha.
+Picture GlowBandPicture(int height);
 
 // Reads a PNG (or any file stb reads); empty with `error` set when it cannot.
 Picture ReadPicture(const std::string& path, std::string& error);

@@ -24,11 +24,13 @@ layout(location = 2) in vec2 uv;
 uniform mat4 model;
 uniform mat4 viewProjection;
 uniform mat4 normalMatrix;
+uniform float heightAmplitude;  // the material's "_HeightAmplitude": the top sways along x
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-  vec4 world = model * vec4(position, 1.0);
+  vec3 p = position + vec3(heightAmplitude * (position.y + 0.5), 0.0, 0.0);
+  vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(normalMatrix) * normal;
   vUv = uv;
@@ -44,6 +46,9 @@ uniform vec4 color;
 uniform vec4 emission;
 uniform sampler2D tex;
 uniform vec4 texTransform;  // scale xy, offset zw
+uniform int night;          // 1: a night texture where the surface faces away from the light below
+uniform sampler2D nightTex;
+uniform vec4 lightPos;      // w 1: a point the light is at; w 0: xyz is the way the light shines
 uniform int unlit;
 uniform vec3 cameraPosition;
 uniform vec3 ambient;
@@ -55,10 +60,22 @@ uniform mat4 projectorMatrix;
 uniform sampler2D projectorTex;
 uniform vec4 projectorColor;
 uniform vec4 projectorTransform;
+uniform float projectorOpacity;  // the material's "_Opacity" (1 without one)
+uniform float projectorCircle;   // its "_MoveCirle": a ring of that size (< 0 without one)
 out vec4 fragColor;
 void main() {
-  vec4 albedo = color * texture(tex, vUv * texTransform.xy + texTransform.zw);
+  vec2 uv = vUv * texTransform.xy + texTransform.zw;
+  vec4 albedo = color * texture(tex, uv);
   vec3 rgb = albedo.rgb;
+  if (night == 1) {
+    vec3 toLight = lightPos.w > 0.5 ? lightPos.xyz - vWorld : -lightPos.xyz;
+    float facing = dot(normalize(vNormal), normalize(toLight));
+    // The day side is lit as usual; the night side shows the night picture unlit.
+    vec3 nightRgb = texture(nightTex, uv).rgb;
+    float day = smoothstep(-0.15, 0.15, facing);
+    fragColor = vec4(mix(nightRgb, albedo.rgb * (0.35 + 0.9 * max(facing, 0.0)), day) + emission.rgb, albedo.a);
+    return;
+  }
   if (unlit == 0) {
     // Lit from both sides: primitives are seen from inside too (planes, quads).
     vec3 n = normalize(vNormal);
@@ -74,6 +91,11 @@ void main() {
       vec3 q = p.xyz / p.w;
       if (all(lessThanEqual(abs(q), vec3(1.0)))) {
         vec4 c = projectorColor * texture(projectorTex, (q.xy * 0.5 + 0.5) * projectorTransform.xy + projectorTransform.zw);
+        // A round spot rather than the frustum's square; a ring when the
+        // material has a circle size (4 reaches the spot's edge).
+        float d = length(q.xy);
+        c.a *= projectorOpacity * (1.0 - smoothstep(0.9, 1.0, d));
+        if (projectorCircle >= 0.0) c.a *= 1.0 - smoothstep(0.0, 0.08, abs(d - projectorCircle * 0.25));
         rgb = mix(rgb, c.rgb, c.a);
       }
     }
@@ -89,7 +111,14 @@ struct MeshItem {
   bool unlit;
   GLuint texture;
   float depth;
+  GLuint nightTexture = 0;  // 0: no night side
 };
+
+// Where the night side's light is: "_LightPos" (a point) wins over "_LightDir".
+Vec4 NightLight(const Material& m) {
+  if (m.HasVector("_LightPos")) return Vec4(Vec3(m.GetVector("_LightPos")), 1);
+  return Vec4(Vec3(m.GetVector("_LightDir")), 0);
+}
 
 bool Shown(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
 
@@ -133,6 +162,11 @@ void SetProjector(World& world, DrawResources& r, Shader& s) {
   s.Set("projectorMatrix", projector->viewProjectionMatrix());
   s.Set("projectorColor", projector->material.color);
   s.Set("projectorTransform", TexTransform(projector->material));
+  const auto& floats = projector->material.floats;
+  auto opacity = floats.find("_Opacity");
+  auto circle = floats.find("_MoveCirle");
+  s.Set("projectorOpacity", opacity == floats.end() ? 1.0f : opacity->second);
+  s.Set("projectorCircle", circle == floats.end() ? -1.0f : circle->second);
 }
 
 void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
@@ -142,9 +176,13 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
     if (!Shown(*mr)) continue;
     Mat4 model = mr->transform().localToWorldMatrix();
-    GLuint tex = r.textures.Get(mr->material.texture).id;
-    MeshItem item{model, &mr->material, mr->mesh, false, tex, depthOf(model)};
-    (mr->material.color.a < 0.999f ? clear : opaque).push_back(item);
+    const Material& m = mr->drawnMaterial();
+    GLuint tex = r.textures.Get(m.texture).id;
+    MeshItem item{model, &m, mr->mesh, false, tex, depthOf(model)};
+    const std::string& nightPicture = m.GetTexture("_NightTex");
+    if (!nightPicture.empty() && (m.HasVector("_LightPos") || m.HasVector("_LightDir")))
+      item.nightTexture = r.textures.Get(nightPicture).id;
+    (m.color.a < 0.999f ? clear : opaque).push_back(item);
   }
   // The printed marker, where the tracker sees it: a picture on the target's x-z plane.
   static const Material kMarkerMaterial;
@@ -166,6 +204,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   s.Set("cameraPosition", view.cameraPosition);
   s.Set("ambient", Vec3(0.32f, 0.33f, 0.36f));
   s.Set("tex", 0);
+  s.Set("nightTex", 2);
   SetLights(world, s, view);
   SetProjector(world, r, s);
   auto draw = [&](const MeshItem& item) {
@@ -178,6 +217,14 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     s.Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
     s.Set("texTransform", TexTransform(*item.material));
     s.Set("unlit", item.unlit ? 1 : 0);
+    s.Set("heightAmplitude", item.material->GetFloat("_HeightAmplitude"));
+    s.Set("night", item.nightTexture ? 1 : 0);
+    if (item.nightTexture) {
+      s.Set("lightPos", NightLight(*item.material));
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, item.nightTexture);
+      glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, item.texture);
     r.meshes.Draw(item.mesh);
   };
@@ -191,10 +238,29 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   glBindVertexArray(0);
 }
 
+// A glowing line's halo: this many times the line's width, in its glow colour.
+constexpr float kGlowWidth = 4;
+const char* kGlowColor = "_MKGlowColor";
+
+// One ribbon along the points, `widthScale` times the line's own width, each
+// point coloured by `colorAt`.
+template <class ColorAt>
+void AddRibbon(QuadBatch& quads, const std::vector<Vec3>& p, const std::vector<float>& along,
+               const std::vector<Vec3>& side, float widthScale, ColorAt colorAt) {
+  float total = along.back() > 0 ? along.back() : 1;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    float u0 = along[i] / total, u1 = along[i + 1] / total;
+    Vec3 s0 = side[i] * widthScale, s1 = side[i + 1] * widthScale;
+    Color c0 = colorAt(i), c1 = colorAt(i + 1);
+    quads.Add({p[i] - s0, {u0, 0}, c0}, {p[i + 1] - s1, {u1, 0}, c1}, {p[i + 1] + s1, {u1, 1}, c1}, {p[i] + s0, {u0, 1}, c0});
+  }
+}
+
 void DrawLines(World& world, DrawResources& r, const SceneView& view) {
   for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
     if (!Shown(*line) || line->positions.size() < 2) continue;
     std::vector<Vec3> p = line->WorldPositions();
+    if (line->loop && p.size() > 2) p.push_back(p.front());
     std::vector<float> along(p.size(), 0);
     for (size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + glm::length(p[i] - p[i - 1]);
     float total = along.back() > 0 ? along.back() : 1;
@@ -209,22 +275,26 @@ void DrawLines(World& world, DrawResources& r, const SceneView& view) {
       side[i] = across * (math::Lerp(line->startWidth, line->endWidth, t) / 2);
       color[i] = math::Lerp(line->startColor, line->endColor, t) * line->material.color;
     }
-    r.quads.SetTexture(r.textures.Get(line->material.texture).id);
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
-      float u0 = along[i] / total, u1 = along[i + 1] / total;
-      r.quads.Add({p[i] - side[i], {u0, 0}, color[i]}, {p[i + 1] - side[i + 1], {u1, 0}, color[i + 1]},
-                  {p[i + 1] + side[i + 1], {u1, 1}, color[i + 1]}, {p[i] + side[i], {u0, 1}, color[i]});
+    // A glow material ("_MKGlowColor") gets a soft halo first, the line over it.
+    if (auto glow = line->material.colors.find(kGlowColor); glow != line->material.colors.end()) {
+      r.quads.SetTexture(r.textures.Made("glow band", [] { return GlowBandPicture(64); }).id);
+      AddRibbon(r.quads, p, along, side, kGlowWidth, [c = glow->second * Color(1, 1, 1, 0.8f)](size_t) { return c; });
     }
+    r.quads.SetTexture(r.textures.Get(line->material.texture).id);
+    AddRibbon(r.quads, p, along, side, 1, [&](size_t i) { return color[i]; });
   }
 }
 
-void DrawTextMeshes(World& world, DrawResources& r) {
+void DrawTextMeshes(World& world, DrawResources& r, const SceneView& view) {
   constexpr float kBakePixels = 64;  // the atlas size 3D text is laid out with
   for (TextMesh* tm : world.FindObjectsOfType<TextMesh>()) {
     if (!Shown(*tm) || tm->text.empty()) continue;
     TextLayout layout = r.font.Layout(tm->text, kBakePixels, {0, 0}, tm->anchor, false);
     if (layout.glyphs.empty()) continue;
     Mat4 model = tm->transform().localToWorldMatrix();
+    // Seen from its back (the camera on its +z side) the text would read
+    // mirrored: turn it to read left to right from there too.
+    if ((glm::inverse(model) * Vec4(view.cameraPosition, 1)).z > 0) model = model * glm::scale(Mat4(1), Vec3(-1, 1, 1));
     float k = tm->emSize() / kBakePixels;
     r.quads.SetTexture(layout.texture, true);
     for (const PlacedGlyph& g : layout.glyphs) {
@@ -265,7 +335,7 @@ void DrawScene(World& world, DrawResources& r, const SceneView& view) {
   glDepthMask(GL_FALSE);
   r.quads.Begin(view.projection * view.view);
   DrawLines(world, r, view);
-  DrawTextMeshes(world, r);
+  DrawTextMeshes(world, r, view);
   DrawParticles(world, r, view);
   r.quads.Flush();
   glDepthMask(GL_TRUE);

@@ -51,10 +51,12 @@ int64_t FramesOf(const StepAction& action, int fps) {
     int64_t operator()(const KeyStep& s) const { return s.down ? 1 : 2; }
     int64_t operator()(const CallStep&) const { return 0; }
     int64_t operator()(const MarkerStep&) const { return 1; }
+    int64_t operator()(const GemButtonStep&) const { return 1; }
     int64_t operator()(const ExpectStep&) const { return 0; }
     int64_t operator()(const DumpStep&) const { return 0; }
     int64_t operator()(const PauseStep&) const { return 1; }
     int64_t operator()(const VideoStep& s) const { return s.frames; }
+    int64_t operator()(const PermissionStep&) const { return 0; }
   } visit{fps};
   return std::visit(visit, action);
 }
@@ -91,6 +93,7 @@ class Parser {
   std::optional<StepAction> Key(const YAML::Node& v);
   std::optional<StepAction> Call(const YAML::Node& v);
   std::optional<StepAction> Marker(const YAML::Node& v);
+  std::optional<StepAction> GemButton(const YAML::Node& v);
   std::optional<StepAction> Expect(const YAML::Node& v);
   std::optional<StepAction> Video(const YAML::Node& v);
   // A file named in the scenario: beside the scenario when it is there, else from the working directory.
@@ -392,6 +395,24 @@ std::optional<StepAction> Parser::Marker(const YAML::Node& v) {
   return s;
 }
 
+std::optional<StepAction> Parser::GemButton(const YAML::Node& v) {
+  GemButtonStep s;
+  if (!v.IsMap()) {
+    Error(v, "gem_button: expected {name: Left, pressed: true, target: \"ImageTarget\"}");
+    return std::nullopt;
+  }
+  if (!Keys(v, "gem_button", {"name", "pressed", "target"})) return std::nullopt;
+  if (!v["name"] || !v["pressed"]) {
+    Error(v, "gem_button: needs name and pressed");
+    return std::nullopt;
+  }
+  bool ok = Text(v["name"], "gem_button name", s.report.button);
+  ok = Bool(v["pressed"], "gem_button pressed", s.report.pressed) && ok;
+  if (v["target"]) ok = Text(v["target"], "gem_button target", s.report.target) && ok;
+  if (!ok) return std::nullopt;
+  return s;
+}
+
 std::optional<StepAction> Parser::Expect(const YAML::Node& v) {
   ExpectStep s;
   if (!v.IsMap()) {
@@ -527,6 +548,7 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
   if (key == "tap") return Pointer(PointerStep::Tap, key, v);
   if (key == "press") return Pointer(PointerStep::Press, key, v);
   if (key == "release") return Pointer(PointerStep::Release, key, v);
+  if (key == "move") return Pointer(PointerStep::Move, key, v);
   if (key == "drag") return Drag(v);
   if (key == "wheel") {
     double d = 0;
@@ -537,6 +559,7 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
   if (key == "key") return Key(v);
   if (key == "call") return Call(v);
   if (key == "marker") return Marker(v);
+  if (key == "gem_button") return GemButton(v);
   if (key == "expect") return Expect(v);
   if (key == "pause") {
     PauseStep s;
@@ -544,6 +567,14 @@ std::optional<StepAction> Parser::StepOf(const std::string& key, const YAML::Nod
     return s;
   }
   if (key == "video") return Video(v);
+  if (key == "permission") {
+    std::string p = v.IsScalar() ? v.Scalar() : "";
+    if (p != "granted" && p != "denied") {
+      Error(v, "permission: expected granted or denied");
+      return std::nullopt;
+    }
+    return PermissionStep{p == "granted"};
+  }
   if (key == "dump") {
     DumpStep s;
     if (!Text(v, "dump", s.object)) return std::nullopt;
@@ -568,13 +599,13 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
   }
   int64_t total = 0;
   bool overLimit = false;
-  static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release",
+  static const std::set<std::string> kSteps = {"click", "frames", "wait",   "tap",    "press", "release", "move",
                                                "drag",  "wheel",  "pinch",  "key",    "call",  "marker",
-                                               "expect", "dump",  "pause",  "video"};
+                                               "expect", "dump",  "pause",  "video", "gem_button", "permission"};
   for (YAML::Node item : steps) {
     if (!item.IsMap() || item.size() != 1) {
-      Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, drag, wheel, pinch, key, "
-                  "call, marker, expect, dump, pause, video)");
+      Error(item, "a step is a map with one key (click, frames, wait, tap, press, release, move, drag, wheel, pinch, "
+                  "key, call, marker, gem_button, expect, dump, pause, video, permission)");
       continue;
     }
     auto kv = *item.begin();

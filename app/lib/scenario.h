@@ -60,9 +60,10 @@ struct FramesStep {
 struct WaitStep {
   double seconds = 0;
 };
-// tap (press, then release a frame later), press and release at a point.
+// tap (press, then release a frame later), press and release at a point;
+// move: the pointer goes there without pressing (one frame).
 struct PointerStep {
-  enum Action { Tap, Press, Release } action = Tap;
+  enum Action { Tap, Press, Release, Move } action = Tap;
   Vec2 at{0, 0};
   int pointer = 0;
 };
@@ -93,6 +94,10 @@ struct CallStep {
 struct MarkerStep {
   MarkerReport report;
 };
+// A printed button of the gem covered or uncovered, as the player's panel reports it.
+struct GemButtonStep {
+  VirtualButtonReport report;
+};
 struct ExpectStep {
   enum Form { Scene, ScenePath, BuildIndex, Exists, Active, Field, Trace } form = Scene;
   std::string text;        // scene name / path, object path, trace kind
@@ -113,6 +118,11 @@ struct DumpStep {
 struct PauseStep {
   bool paused = true;
 };
+// The camera permission changes now (as in the phone's settings): granted, or
+// withdrawn; later requests are answered the same way.
+struct PermissionStep {
+  bool granted = true;
+};
 // A video file or folder of pictures played through the camera tracker, one
 // frame of the video per frame of the run, in place of marker steps.
 struct VideoStep {
@@ -124,7 +134,8 @@ struct VideoStep {
 };
 
 using StepAction = std::variant<ClickStep, FramesStep, WaitStep, PointerStep, DragStep, WheelStep, PinchStep, KeyStep,
-                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep>;
+                                CallStep, MarkerStep, ExpectStep, DumpStep, PauseStep, VideoStep, GemButtonStep,
+                                PermissionStep>;
 
 struct Step {
   int line = 0;

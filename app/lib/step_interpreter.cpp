@@ -10,6 +10,7 @@
 #include "app/lib/field_text.h"
 #include "app/lib/scene_query.h"
 #include "platform/ar/image_target.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/device/device.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_manager.h"
@@ -112,6 +113,7 @@ void WorldInput::Pointer(PointerPhase phase, Vec2 screen, int pointer) {
 void WorldInput::Wheel(float delta) { world_.input().QueueWheel(delta); }
 void WorldInput::Key(KeyCode key, bool down) { world_.input().QueueKey(key, down); }
 void WorldInput::Marker(const MarkerReport& report) { world_.tracker().Queue(report); }
+void WorldInput::GemButton(const VirtualButtonReport& report) { world_.tracker().Queue(report); }
 void WorldInput::Pause(bool paused) { world_.device().SetPaused(paused); }
 
 StepInterpreter::StepInterpreter(World& world, const Scenario& scenario, StepInput& input)
@@ -178,6 +180,10 @@ void StepInterpreter::Do(int line, const WaitStep& s) {
 }
 
 void StepInterpreter::Do(int, const PointerStep& s) {
+  if (s.action == PointerStep::Move) {
+    Then([s](StepInput& in) { in.Pointer(StepInput::Move, s.at, s.pointer); });
+    return;
+  }
   if (s.action == PointerStep::Release) {
     Then([s](StepInput& in) { in.Pointer(StepInput::Up, s.at, s.pointer); });
     return;
@@ -240,8 +246,34 @@ void StepInterpreter::Do(int line, const MarkerStep& s) {
   Then([r = s.report](StepInput& in) { in.Marker(r); });
 }
 
+// As the panel does: the report goes to the buttons of that name under the
+// marker (or under every marker). A name that no button there carries is a
+// mistake in the scenario; a button that is there but inactive or disabled
+// simply reports nothing.
+void StepInterpreter::Do(int line, const GemButtonStep& s) {
+  const VirtualButtonReport& r = s.report;
+  if (std::string why = NoImageTarget(r.target); !why.empty())
+    return Fail(line, "gem_button: target " + Quoted(r.target), why);
+  bool carried = false;
+  for (ImageTarget* target : world_.FindObjectsOfType<ImageTarget>(true)) {
+    if (!r.target.empty() && target->gameObject().Path() != r.target) continue;
+    for (VirtualButton* vb : target->gameObject().GetComponentsInChildren<VirtualButton>(true))
+      carried = carried || vb->buttonName == r.button;
+  }
+  if (!carried) {
+    std::string under = r.target.empty() ? "any marker" : Quoted(r.target);
+    return Fail(line, "gem_button: " + Quoted(r.button), "no virtual button of that name under " + under);
+  }
+  Then([r](StepInput& in) { in.GemButton(r); });
+}
+
 void StepInterpreter::Do(int, const PauseStep& s) {
   Then([paused = s.paused](StepInput& in) { in.Pause(paused); });
+}
+
+void StepInterpreter::Do(int, const PermissionStep& s) {
+  world_.device().SetPermissionGranted(s.granted);
+  world_.device().SetPermissionAnswer(s.granted);
 }
 
 void StepInterpreter::Do(int line, const CallStep& s) {

@@ -32,6 +32,7 @@ class StepInput {
   virtual void Wheel(float delta) = 0;
   virtual void Key(KeyCode key, bool down) = 0;
   virtual void Marker(const MarkerReport& report) = 0;
+  virtual void GemButton(const VirtualButtonReport& report) = 0;
   virtual void Pause(bool paused) = 0;
 };
 
@@ -43,6 +44,7 @@ class WorldInput : public StepInput {
   void Wheel(float delta) override;
   void Key(KeyCode key, bool down) override;
   void Marker(const MarkerReport& report) override;
+  void GemButton(const VirtualButtonReport& report) override;
   void Pause(bool paused) override;
 
  private:
@@ -83,10 +85,12 @@ class StepInterpreter {
   void Do(int line, const KeyStep& s);
   void Do(int line, const CallStep& s);
   void Do(int line, const MarkerStep& s);
+  void Do(int line, const GemButtonStep& s);
   void Do(int line, const ExpectStep& s);
   void Do(int line, const DumpStep& s);
   void Do(int line, const PauseStep& s);
   void Do(int line, const VideoStep& s);
+  void Do(int line, const PermissionStep& s);
 
   std::string NoImageTarget(const std::string& target);
   void ExpectField(int line, const ExpectStep& s);

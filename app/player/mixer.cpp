@@ -12,7 +12,10 @@ float DistanceGain(float distance, float reference) {
 
 int Mixer::Start(std::shared_ptr<const PcmClip> clip, VoiceParams params) {
   int id = nextId_++;
-  if (clip && clip->frames() > 0 && clip->rate > 0) voices_.push_back({id, std::move(clip), params});
+  if (clip && clip->frames() > 0 && clip->rate > 0) {
+    double at = std::max(0.0, static_cast<double>(params.startAt) * clip->rate);
+    voices_.push_back({id, std::move(clip), params, at});
+  }
   return id;
 }
 

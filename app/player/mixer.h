@@ -23,6 +23,7 @@ struct VoiceParams {
   float pitch = 1;
   float gain = 1;  // distance attenuation
   bool loop = false;
+  float startAt = 0;  // seconds into the clip where a voice begins (read by Start only)
 };
 
 // Gain for a source `distance` metres from the listener: full up to
@@ -33,7 +34,7 @@ class Mixer {
  public:
   explicit Mixer(int outputRate) : rate_(outputRate) {}
 
-  // Starts a voice at the clip's beginning; returns its id (never 0).
+  // Starts a voice at `params.startAt` seconds of the clip; returns its id (never 0).
   int Start(std::shared_ptr<const PcmClip> clip, VoiceParams params);
   void Set(int id, VoiceParams params);
   void Stop(int id);

@@ -130,6 +130,7 @@ class Session : public StepInput {
   void Wheel(float delta) override;
   void Key(KeyCode key, bool down) override;
   void Marker(const MarkerReport& report) override { world_.tracker().Queue(report); }
+  void GemButton(const VirtualButtonReport& report) override { world_.tracker().Queue(report); }
   void Pause(bool paused) override { world_.device().SetPaused(paused); }
 
  private:
@@ -318,7 +319,9 @@ void Session::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (leftDown_) in.QueueMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)).position, 0);
+      // The pointer follows the mouse pressed or not (hovering is input too).
+      if (ScreenPoint p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)); leftDown_ || p.inside)
+        in.QueueMove(p.position, 0);
       if (rightDown_)
         gem_.Turn(static_cast<float>(e.motion.xrel) * kTurnPerPixel, static_cast<float>(e.motion.yrel) * kTurnPerPixel);
       break;
@@ -326,8 +329,9 @@ void Session::Handle(const SDL_Event& e) {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       if (ImGui::GetIO().WantCaptureMouse) break;  // the panel scrolls
       float steps = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-      // The wheel moves the phone; with Ctrl it is the app's scroll wheel.
-      if (SDL_GetModState() & KMOD_CTRL) in.QueueWheel(steps);
+      // The wheel moves the phone; with Ctrl, or in a scene without a marker
+      // (no gem to move), it is the app's scroll wheel.
+      if ((SDL_GetModState() & KMOD_CTRL) || world_.FindObjectsOfType<ImageTarget>(true).empty()) in.QueueWheel(steps);
       else if (!camera_) gem_.Zoom(steps);
       break;
     }

@@ -61,7 +61,7 @@ VoiceParams SoundSync::ParamsOf(const AudioSource& s, World& world, float volume
   p.loop = s.loop;
   // Sounds of the screen's interface are not in the scene's space: heard as they are.
   if (s.gameObject().GetComponentInParent<Canvas>()) return p;
-  if (Camera* cam = Camera::main(world))
+  if (Camera* cam = Camera::drawing(world))
     p.gain = DistanceGain(glm::length(s.transform().position() - cam->transform().position()));
   return p;
 }
@@ -89,7 +89,11 @@ void SoundSync::Update(World& world, Mixer& mixer) {
       mixer.Set(it->voice, ParamsOf(*s, world));
       continue;
     }
-    if (auto pcm = Pcm(*s->clip)) playing_.push_back({Handle<AudioSource>(s), s->playSerial(), mixer.Start(pcm, ParamsOf(*s, world))});
+    if (auto pcm = Pcm(*s->clip)) {
+      VoiceParams p = ParamsOf(*s, world);
+      p.startAt = s->time();  // a play that began at a set position is heard from there
+      playing_.push_back({Handle<AudioSource>(s), s->playSerial(), mixer.Start(pcm, p)});
+    }
   }
 }
 

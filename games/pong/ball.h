@@ -5,7 +5,7 @@
 // reasons arrive before it takes effect.
 #pragma once
 
-#include "games/pong/ball_type.h"
+#include "games/scoring/ball_type.h"
 #include "games/pong/pong_game_manager.h"
 #include "games/scoring/score_manager.h"
 #include "platform/audio/audio_source.h"

@@ -133,6 +133,8 @@ bool Animator::Ready() {
   behaviours_.clear();
   behaviours_.resize(c.layers.size());
   states.assign(c.layers.size(), "");
+  trackTargets_.assign(c.clips.size(), {});
+  targetsFound_.assign(c.clips.size(), 0);
   InstanceContext ctx(world(), [this, &c](const std::string& what) {
     LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
   });
@@ -247,7 +249,42 @@ void Animator::Advance(float deltaTime) {
   advancing_ = true;
   for (size_t l = 0; l < layers_.size(); ++l)
     if (AdvanceLayer(static_cast<int>(l), deltaTime) && !Running()) break;
+  // The pose follows the states the layers ended the frame in; a state just switched to
+  // applies from its start. Later layers win where tracks overlap.
+  for (size_t l = 0; l < layers_.size() && Running(); ++l) Sample(static_cast<int>(l));
   advancing_ = false;
+}
+
+const std::vector<Handle<GameObject>>& Animator::TrackTargets(int clipIndex) {
+  std::vector<Handle<GameObject>>& targets = trackTargets_[clipIndex];
+  if (targetsFound_[clipIndex]) return targets;
+  targetsFound_[clipIndex] = 1;
+  const AnimationClip& clip = started_->clips[clipIndex];
+  for (const AnimationTrack& track : clip.tracks) {
+    Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
+    if (!t)
+      LogOnce("Animator on \"" + gameObject().Path() + "\": " + started_->path + ":" + std::to_string(track.line) +
+              ": clip \"" + clip.name + "\" animates \"" + track.path + "\", which is not below the object");
+    targets.emplace_back(t ? &t->gameObject() : nullptr);
+  }
+  return targets;
+}
+
+void Animator::Sample(int layer) {
+  const LayerRun& run = layers_[layer];
+  const AnimationClip* clip = run.clip;
+  if (!clip || clip->tracks.empty()) return;
+  const std::vector<Handle<GameObject>>& targets = TrackTargets(run.def->clipIndex);
+  // A looping clip repeats every round; one that does not loop holds its end.
+  float round = clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f);
+  float at = round * clip->length;
+  float value[4];
+  for (size_t i = 0; i < clip->tracks.size(); ++i) {
+    GameObject* target = targets[i].get();
+    if (!target) continue;
+    clip->tracks[i].curve.Evaluate(at, value);
+    clip->tracks[i].Apply(*target, value);
+  }
 }
 
 // Returns whether anything outside the animator was called (events, state behaviours,
@@ -455,7 +492,17 @@ void Animator::Bind(TypeBuilder<Animator>& t) {
       .State("states", &Animator::states)
       .Op("Play", &Animator::PlayState)
       .Op("SetTrigger", &Animator::SetTrigger)
-      .Op("ResetTrigger", &Animator::ResetTrigger);
+      .Op("ResetTrigger", &Animator::ResetTrigger)
+      // Every track must name an object below the animator's (the property is checked
+      // when the controller loads).
+      .Check([](const Animator& a, CheckContext& ctx) {
+        if (!a.controller) return;
+        for (const AnimationClip& clip : a.controller->clips)
+          for (const AnimationTrack& track : clip.tracks)
+            if (!track.path.empty() && !a.transform().Find(track.path))
+              ctx.Problem(a, fmt::format("{}:{}: clip \"{}\" animates \"{}\", which is not below the object",
+                                         a.controller->path, track.line, clip.name, track.path));
+      });
 }
 
 }  // namespace gemar

@@ -2,7 +2,9 @@
 // parameters, layers of states with clips, transitions on conditions or exit time, and clip
 // events that call an operation by name on the animator's object. Playing a state switches at
 // once (no cross-fade). There is no skeletal posing: a model "is" in a state, which the trace,
-// dumps and the player show. Animators advance in the frame's animation phase.
+// dumps and the player show. A clip's tracks move children of the animator's object (their
+// pose, whether they are active, their colours), sampled after each frame's state logic.
+// Animators advance in the frame's animation phase.
 #pragma once
 
 #include <map>
@@ -91,6 +93,8 @@ class Animator : public Component {
   bool AdvanceLayer(int layer, float deltaTime);
   bool FireEvents(int layer, float from, float to, bool includeFrom);
   bool TakeTransition(int layer);
+  void Sample(int layer);
+  const std::vector<Handle<GameObject>>& TrackTargets(int clipIndex);
   bool Holds(const AnimatorCondition& c) const;
   int Parameter(const std::string& name, ParameterType type);
   int ParameterConst(const std::string& name, ParameterType type) const;
@@ -105,6 +109,10 @@ class Animator : public Component {
   std::vector<Behaviours> behaviours_;  // per layer
   std::vector<float> values_;  // parameter values, in the controller's order
   unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
+  // Per clip of the started controller, each track's object, found at the clip's first
+  // sampling (a missing one stays null and is skipped).
+  std::vector<std::vector<Handle<GameObject>>> trackTargets_;
+  std::vector<char> targetsFound_;
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
   // What dumps and expects read (bound as working state): the state of layer 0, and of
   // every layer in layer order. Last, so that what the per-frame step reads stays together.

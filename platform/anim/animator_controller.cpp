@@ -123,7 +123,7 @@ class Reader {
   }
 
   AnimationClip Clip(const YAML::Node& n, const AnimatorController& c) const {
-    Keys(n, {"name", "length", "loop", "events"}, "a clip");
+    Keys(n, {"name", "length", "loop", "events", "tracks"}, "a clip");
     AnimationClip clip;
     clip.name = Text(n, "name", true, "a clip");
     if (c.FindClip(clip.name)) Fail(n["name"], "clip \"" + clip.name + "\" is declared twice");
@@ -155,7 +155,53 @@ class Reader {
     std::vector<AnimationEvent> sorted;
     for (size_t i : order) sorted.push_back(clip.events[i]);
     clip.events.swap(sorted);
+    for (const YAML::Node& t : List(n, "tracks", false)) clip.tracks.push_back(Track(t, clip));
     return clip;
+  }
+
+  // A track: the object (a path below the animator's object), the property, the keys.
+  AnimationTrack Track(const YAML::Node& n, const AnimationClip& clip) const {
+    Keys(n, {"path", "property", "interpolation", "keys"}, "a track");
+    AnimationTrack track;
+    track.line = LineOf(n);
+    if (YAML::Node p = n["path"]; p && !p.IsNull()) {
+      if (!p.IsScalar()) Fail(p, "a track's \"path\" is a path below the animator's object");
+      track.path = p.Scalar();
+    }
+    std::string property = Text(n, "property", true, "a track");
+    if (!TrackPropertyNamed(property, track.property))
+      Fail(n["property"], "unknown track property \"" + property + "\" (one of: " + TrackPropertyNames() + ")");
+    AnimationCurve& curve = track.curve;
+    curve.width = AnimationTrack::WidthOf(track.property);
+    if (YAML::Node i = n["interpolation"]; i) {
+      std::string mode = Text(n, "interpolation", false, "a track");
+      if (mode == "step") curve.interpolation = Interpolation::Step;
+      else if (mode == "linear") curve.interpolation = Interpolation::Linear;
+      else if (mode == "smooth") curve.interpolation = Interpolation::Smooth;
+      else Fail(i, "unknown interpolation \"" + mode + "\" (one of: step, linear, smooth)");
+    }
+    // Turning an object on or off has no in-between.
+    if (track.property == TrackProperty::Active) curve.interpolation = Interpolation::Step;
+    YAML::Node keys = List(n, "keys", true);
+    if (keys.size() == 0) Fail(keys, "a track needs at least one key");
+    for (const YAML::Node& k : keys) {
+      Keys(k, {"time", "value"}, "a key");
+      if (!k["time"]) Fail(k, "a key has no \"time\"");
+      float time = Number(k["time"], "time");
+      if (time < 0 || time > clip.length) Fail(k["time"], "a key's time must lie within the clip (0 to its length)");
+      if (!curve.times.empty() && !(time > curve.times.back())) Fail(k["time"], "keys must come in increasing time");
+      curve.times.push_back(time);
+      YAML::Node v = k["value"];
+      if (!v) Fail(k, "a key has no \"value\"");
+      if (track.property == TrackProperty::Active) {
+        curve.values.push_back(Flag(v, "value") ? 1.0f : 0.0f);
+        continue;
+      }
+      if (!v.IsSequence() || static_cast<int>(v.size()) != curve.width)
+        Fail(v, "a " + property + " key's value is a list of " + std::to_string(curve.width) + " numbers");
+      for (const YAML::Node& x : v) curve.values.push_back(Number(x, "value"));
+    }
+    return track;
   }
 
   AnimatorLayer Layer(const YAML::Node& n, const AnimatorController& c) const {

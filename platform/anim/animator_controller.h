@@ -9,6 +9,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "platform/anim/curve.h"
 #include "platform/reflect/codec.h"
 
 namespace gemar {
@@ -41,6 +42,7 @@ struct AnimationClip {
   float length = 1;  // seconds
   bool loop = false;
   std::vector<AnimationEvent> events;
+  std::vector<AnimationTrack> tracks;  // sampled after the state logic of each frame
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

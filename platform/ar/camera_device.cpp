@@ -48,21 +48,31 @@ bool CameraDevice::SetFocusMode(FocusMode mode) {
   return ok;
 }
 
-bool CameraDevice::Init() { return initialised_ = Can("init"); }
+// Init / de-init / start / stop are answered from the profile and traced
+// (kind `camera`); a de-initialised camera has its torch off.
+bool CameraDevice::Answer(const char* op, bool ok) {
+  trace_.Add("camera", {{"op", std::string(op)}, {"answer", ok}});
+  return ok;
+}
+
+bool CameraDevice::Init() { return Answer("init", initialised_ = Can("init")); }
 bool CameraDevice::Deinit() {
   bool ok = Can("deinit");
-  if (ok) initialised_ = running_ = false;
-  return ok;
+  if (ok) {
+    initialised_ = running_ = false;
+    torch_ = false;
+  }
+  return Answer("deinit", ok);
 }
 bool CameraDevice::Start() {
   bool ok = Can("start") && initialised_;
   if (ok) running_ = true;
-  return ok;
+  return Answer("start", ok);
 }
 bool CameraDevice::Stop() {
   bool ok = Can("stop");
   if (ok) running_ = false;
-  return ok;
+  return Answer("stop", ok);
 }
 
 }  // namespace gemar

@@ -3,7 +3,8 @@
 // profile (the scenario's `tracker:` header; by default everything succeeds)
 // and torch and focus requests go into the trace. A real camera can take over
 // the answers it knows (SetControl): torch and focus where its driver offers
-// them; whatever it cannot say is still answered from the profile.
+// them; whatever it cannot say is still answered from the profile. Init,
+// de-init, start and stop go into the trace too (kind `camera`).
 #pragma once
 
 #include <map>
@@ -49,8 +50,11 @@ class CameraDevice {
   bool torch() const { return torch_; }
   bool running() const { return running_; }
   FocusMode focusMode() const { return focus_; }
+  // The app went to the background: the device turns the torch off.
+  void Paused() { torch_ = false; }
 
  private:
+  bool Answer(const char* op, bool ok);
   Trace& trace_;
   std::map<std::string, bool> profile_;
   std::shared_ptr<CameraControl> control_;

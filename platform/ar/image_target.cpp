@@ -20,7 +20,7 @@ void ImageTarget::Report(TrackingStatus status) {
 }
 
 void ImageTarget::Bind(TypeBuilder<ImageTarget>& t) {
-  t.Field("marker", &ImageTarget::marker).Field("width", &ImageTarget::width);
+  t.Field("marker", &ImageTarget::marker).Field("width", &ImageTarget::width).State("status", &ImageTarget::status_);
 }
 
 }  // namespace gemar

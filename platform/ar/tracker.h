@@ -4,6 +4,11 @@
 // frame each report moves its marker object and reaches the marker's handlers.
 // Virtual-button presses and releases (after the marker reports), started and
 // pause notifications go to their listeners the same way.
+// Without the camera permission the tracker sees nothing: reports are dropped
+// and it does not start. A scene with markers starts it at load when the
+// permission is granted already, otherwise once it is granted after a request
+// to initialise. Reports arrive only while the camera and the scene's object
+// tracker run.
 #pragma once
 
 #include <functional>
@@ -47,17 +52,40 @@ class Tracker {
   Listeners onStarted;
   Listeners onPause;  // run-time listeners read paused() to tell which
   void QueueStarted() { startedPending_ = true; }
+  bool initialised() const { return initialised_; }
+
+  // A scene was loaded (the scene manager calls this): with markers it has an
+  // object tracker, running, and the tracker starts when it may.
+  void SceneLoaded(bool hasMarkers);
+  // Asks the tracker to initialise (the permission notice's tap); repeats are
+  // harmless. It starts once the camera permission is granted.
+  void RequestInitialise();
+
+  // The object tracker of a scene with markers: start and stop are answered
+  // from the camera device's profile ("tracker_start", "tracker_stop") and traced.
+  // A scene loaded with markers has one; so does one whose markers were made
+  // after the load.
+  bool hasObjectTracker() const;
+  bool StartObjectTracker();
+  bool StopObjectTracker();
+  bool objectTrackerRunning() const { return objectTrackerRunning_ && hasObjectTracker(); }
   void QueuePause(bool paused);
   bool paused() const { return paused_; }
 
  private:
   void Apply(ImageTarget& target, const MarkerReport& r);
+  bool Sees() const;
   World& world_;
   std::vector<MarkerReport> queue_;
   std::vector<VirtualButtonReport> buttonQueue_;
   bool startedPending_ = false;
   bool pausePending_ = false;
   bool paused_ = false;
+  // A world built in code (tests) has a running tracker from the start.
+  bool hasMarkers_ = true;
+  bool initRequested_ = false;
+  bool initialised_ = true;
+  bool objectTrackerRunning_ = true;
 };
 
 }  // namespace gemar

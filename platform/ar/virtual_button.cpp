@@ -1,6 +1,8 @@
 #include "platform/ar/virtual_button.h"
 
 #include "platform/reflect/bind.h"
+#include "platform/run/world.h"
+#include "platform/scene/game_object.h"
 
 namespace gemar {
 
@@ -15,6 +17,7 @@ void VirtualButton::RemoveHandler(const Object* owner) {
 void VirtualButton::Report(bool pressed) {
   if (!isActiveAndEnabled() || pressed == pressed_) return;
   pressed_ = pressed;
+  world().trace().Add("gem_button", {{"object", gameObject().Path()}, {"pressed", pressed}});
   // A copy: a handler may add or remove handlers, or disable this button.
   auto entries = handlers_;
   for (auto& e : entries) {

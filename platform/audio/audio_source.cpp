@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/reflect/bind.h"
@@ -59,7 +61,11 @@ bool AudioSource::CanPlay() {
 
 void AudioSource::Begin(const ClipRef& c) {
   if (!c || !CanPlay()) return;
-  startedAt_ = world().time().time;
+  // A set position is used by this start only; the clip's time runs at the pitch.
+  float skip = c == clip ? startOffset_ : 0;
+  startOffset_ = 0;
+  startedAt_ = world().time().time - (pitch > 0 ? skip / pitch : 0);
+  begun_ = true;
   delayedUntil_ = -1;
   ++playSerial_;
   world().trace().Add("sound", {{"object", gameObject().Path()}, {"clip", c->name}});
@@ -68,7 +74,7 @@ void AudioSource::Begin(const ClipRef& c) {
 void AudioSource::Play() { Begin(clip); }
 
 void AudioSource::PlayDelayed(float delay) {
-  startedAt_ = -1;
+  begun_ = false;
   delayedUntil_ = world().time().time + std::max(0.0f, delay);
 }
 
@@ -89,13 +95,29 @@ std::vector<AudioSource::OneShot> AudioSource::OneShotsThisFrame() const {
   return oneShotFrame_ == world().time().frameCount ? oneShots_ : std::vector<OneShot>{};
 }
 
-void AudioSource::Stop() { startedAt_ = delayedUntil_ = -1; }
+void AudioSource::Stop() {
+  begun_ = false;
+  delayedUntil_ = -1;
+}
 
 bool AudioSource::isPlaying() const {
-  if (startedAt_ < 0 || !clip || !isActiveAndEnabled()) return false;
+  if (!begun_ || !clip || !isActiveAndEnabled()) return false;
   if (loop) return true;
   double length = pitch > 0 ? clip->length / pitch : 0;
   return world().time().time - startedAt_ < length;
+}
+
+float AudioSource::time() const {
+  if (!isPlaying()) return startOffset_;
+  float t = static_cast<float>(world().time().time - startedAt_) * pitch;
+  return loop && clip && clip->length > 0 ? std::fmod(t, clip->length) : t;
+}
+
+void AudioSource::SetTime(float seconds) {
+  float length = clip ? clip->length : 0;
+  seconds = std::clamp(seconds, 0.0f, length);
+  if (isPlaying()) startedAt_ = world().time().time - (pitch > 0 ? seconds / pitch : 0);
+  else startOffset_ = seconds;
 }
 
 void AudioSource::OnEnable() {
@@ -116,6 +138,7 @@ void AudioSource::Bind(TypeBuilder<AudioSource>& t) {
       .Field("pitch", &AudioSource::pitch)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Property("time", &AudioSource::time, &AudioSource::SetTime)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }

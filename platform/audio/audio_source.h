@@ -2,6 +2,8 @@
 // knows its length); a source plays one clip with volume, pitch and loop, on
 // activation when playOnAwake is set. Every play goes into the trace (kind
 // `sound`), and isPlaying follows the clip's length divided by the pitch.
+// `time` is the playing position in the clip: set while stopped it is where
+// the next start begins (later starts begin at 0 again).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,9 @@ class AudioSource : public Component {
   void PlayOneShot(const ClipRef& other, float volumeScale = 1);
   void Stop();
   bool isPlaying() const;
+  // The playing position in seconds of the clip.
+  float time() const;
+  void SetTime(float seconds);
 
   // For a front end that makes the sound heard (the player): a number that
   // changes with every play of `clip` that begins, and the one-shots begun in
@@ -64,8 +69,10 @@ class AudioSource : public Component {
  private:
   void Begin(const ClipRef& c);
   bool CanPlay();
-  double startedAt_ = -1;   // game time the clip began, < 0 when not playing
+  double startedAt_ = 0;    // game time the clip's start was (earlier than the play when it began part-way)
+  bool begun_ = false;      // a play began and was not stopped
   double delayedUntil_ = -1;
+  float startOffset_ = 0;   // clip seconds the next start skips
   uint64_t playSerial_ = 0;
   std::vector<OneShot> oneShots_;  // begun in frame oneShotFrame_ only
   int64_t oneShotFrame_ = -1;

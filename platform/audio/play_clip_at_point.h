@@ -13,5 +13,7 @@ class World;
 // Plays `like`'s clip (with its volume and pitch) from a new object named
 // "One shot audio" at `position`; nullptr when `like` has no clip.
 AudioSource* PlayClipAtPoint(World& world, const AudioSource& like, Vec3 position);
+// A bare clip at full volume and normal pitch; nullptr without a clip.
+AudioSource* PlayClipAtPoint(World& world, const ClipRef& clip, Vec3 position, float volume = 1);
 
 }  // namespace gemar

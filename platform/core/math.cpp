@@ -3,10 +3,27 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/color_space.hpp>
 
 namespace gemar::math {
 
 Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+
+Quat FromToRotation(Vec3 from, Vec3 to) {
+  float lf = glm::length(from), lt = glm::length(to);
+  if (lf < kEpsilon || lt < kEpsilon) return Identity();
+  Vec3 f = from / lf, t = to / lt;
+  float d = glm::dot(f, t);
+  if (d >= 1 - 1e-6f) return Identity();
+  if (d <= -1 + 1e-6f) {
+    Vec3 across = glm::cross(Vec3(1, 0, 0), f);
+    if (glm::length(across) < 1e-3f) across = glm::cross(Vec3(0, 1, 0), f);
+    return glm::angleAxis(glm::pi<float>(), glm::normalize(across));
+  }
+  Vec3 axis = glm::cross(f, t);
+  return glm::normalize(Quat(1 + d, axis.x, axis.y, axis.z));
+}
 
 Quat Euler(Vec3 d) {
   return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
@@ -58,6 +75,21 @@ double RoundHalfToEven(double x) {
 
 Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
+Quat Lerp(Quat a, Quat b, float t) {
+  t = Clamp01(t);
+  if (glm::dot(a, b) < 0) b = -b;
+  Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+  float len = glm::length(q);
+  return len > 1e-12f ? q / len : Identity();
+}
+
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
+  Vec3 to = target - current;
+  float distance = glm::length(to);
+  if (distance <= maxDistanceDelta || distance == 0) return target;
+  return current + to / distance * maxDistanceDelta;
+}
+
 bool Approximately(Vec3 a, Vec3 b) {
   Vec3 d = a - b;
   return glm::dot(d, d) < kEpsilon * kEpsilon;
@@ -67,6 +99,11 @@ bool Approximately(float a, float b) { return std::abs(a - b) < kEpsilon; }
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale) {
   return glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), scale);
+}
+
+Color HSVToRGB(float h, float s, float v) {
+  float hue = h - std::floor(h);  // 1 wraps to 0: red at both ends
+  return Color(glm::rgbColor(Vec3(hue * 360.0f, Clamp01(s), Clamp01(v))), 1.0f);
 }
 
 }  // namespace gemar::math

@@ -41,6 +41,9 @@ inline Vec3 RightOf(Quat q) { return q * Right(); }
 // `up` keeps the turn about a fallback axis instead of producing NaNs.
 Quat LookRotation(Vec3 forward, Vec3 up = Up());
 Quat AngleAxis(float degrees, Vec3 axis);
+// The shortest turn taking direction `from` onto `to` (zero directions give the
+// identity; opposite ones a half turn about an axis across `from`).
+Quat FromToRotation(Vec3 from, Vec3 to);
 
 // Rounds to the nearest whole number; a value within 1e-5 of a half goes to
 // the even neighbour (0.5 → 0, 1.5 → 2, 2.5 → 2, 3.5 → 4).
@@ -51,6 +54,17 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); 
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
 inline Color Lerp(Color a, Color b, float t) { return a + (b - a) * Clamp01(t); }
 Quat Slerp(Quat a, Quat b, float t);
+// The normalised linear blend of two rotations along the shorter way round
+// (b is flipped when it lies on the far side of a), factor clamped to 0…1.
+Quat Lerp(Quat a, Quat b, float t);
+// Moves `current` toward `target` by at most `maxDistanceDelta`, landing exactly
+// on the target when it is that close (so a mover never overshoots or hovers).
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta);
+
+// The colour of a hue, saturation and value, each 0…1 (the standard HSV model:
+// hue 0 and 1 are red, 1/3 green, 2/3 blue); alpha 1. Values outside 0…1 are
+// clamped, except the hue, which wraps.
+Color HSVToRGB(float h, float s, float v);
 
 // Equality as the engine defines it: the difference is shorter than 1e-5.
 bool Approximately(Vec3 a, Vec3 b);

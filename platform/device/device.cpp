@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <yaml-cpp/yaml.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/ar/camera_device.h"
 #include "platform/ar/tracker.h"
 #include "platform/device/save_file.h"
 #include "platform/run/world.h"
@@ -72,7 +74,32 @@ std::optional<std::string> Device::LoadText(const std::string& name) const {
   if (!in) return std::nullopt;
   std::stringstream ss;
   ss << in.rdbuf();
-  return ss.str();
+  std::string text = ss.str();
+  if (!Utf16Length(text)) return std::nullopt;
+  // A byte-order mark is the file's, not the text's.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text;
+}
+
+std::optional<size_t> Utf16Length(std::string_view s) {
+  size_t units = 0;
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) return std::nullopt;
+    uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      auto c = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((c >> 6) != 0x2) return std::nullopt;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
+    units += cp >= 0x10000 ? 2 : 1;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return units;
 }
 
 bool Device::HasUserAuthorizedPermission(const std::string& permission) const {
@@ -89,6 +116,7 @@ void Device::SetPaused(bool paused) {
   paused_ = paused;
   world_.trace().Add("pause", {{"paused", paused}});
   world_.SetPaused(paused);
+  if (paused) world_.cameraDevice().Paused();
   world_.tracker().QueuePause(paused);
 }
 

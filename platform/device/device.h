@@ -9,10 +9,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gemar {
 
 class World;
+
+// A UTF-8 text's length in UTF-16 code units (what the app's texts count as
+// characters: a letter beyond U+FFFF counts two), or nothing when it is not UTF-8.
+std::optional<size_t> Utf16Length(std::string_view utf8);
 
 inline constexpr const char* kCameraPermission = "android.permission.CAMERA";
 
@@ -27,7 +32,8 @@ class Device {
   const std::string& homePage() const { return homePage_; }
   std::string helpPage() const { return homePage_ + helpPath_; }
 
-  // A text resource by name, or nothing when there is none.
+  // A text resource by name (assets/resources/NAME.txt, UTF-8, a leading
+  // byte-order mark dropped), or nothing when there is none or it is not UTF-8.
   std::optional<std::string> LoadText(const std::string& name) const;
 
   // The camera permission: answered by the scenario or the player.

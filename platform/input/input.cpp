@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/core/log.h"
+
 namespace gemar {
 
 namespace {
@@ -42,6 +44,7 @@ void Input::QueueWheel(float delta) { queue_.push_back({Event::Wheel, {}, 0, Key
 
 void Input::BeginFrame() {
   pressedNow_ = releasedNow_ = false;
+  const Vec2 pointerBefore = mouse_;
   wheel_ = 0;
   keysDown_.clear();
   keysUp_.clear();
@@ -98,6 +101,18 @@ void Input::BeginFrame() {
     }
   }
   queue_.clear();
+  pointerDelta_ = pressedNow_ ? Vec2(0, 0) : mouse_ - pointerBefore;
+}
+
+float Input::GetAxis(std::string_view name) {
+  if (name == "Mouse X") return pointerDelta_.x * kPointerAxisPerPixel;
+  if (name == "Mouse Y") return pointerDelta_.y * kPointerAxisPerPixel;
+  if (name == "Mouse ScrollWheel") return wheel_;
+  if (std::find(unknownAxes_.begin(), unknownAxes_.end(), name) == unknownAxes_.end()) {
+    unknownAxes_.emplace_back(name);
+    if (log_) log_->Format("Input: no axis named \"{}\"; it reads 0", name);
+  }
+  return 0;
 }
 
 bool Input::GetKeyDown(KeyCode k) const { return Has(keysDown_, k); }

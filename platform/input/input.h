@@ -4,6 +4,7 @@
 // sees the same input.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,18 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+class Log;
+
+// The named axes' scale: "Mouse X" and "Mouse Y" read the pointer's movement in
+// screen pixels times this. At 0.05 a swipe across the 1080-pixel screen reads
+// 54 units; the close-up camera (40 degrees per unit) then still turns with the
+// finger for a swipe as brisk as the whole width in 0.2 s (90 pixels a frame).
+inline constexpr float kPointerAxisPerPixel = 0.05f;
+
 class Input {
  public:
+  explicit Input(Log* log = nullptr) : log_(log) {}
+
   // Queued by the runner, the player and tests. Pointer 0 is the mouse / first finger.
   void QueuePress(Vec2 screen, int pointer = 0);
   void QueueMove(Vec2 screen, int pointer = 0);
@@ -48,6 +59,12 @@ class Input {
   float mouseScrollDelta() const { return wheel_; }
   // A touch ended or the left button went up in this frame.
   bool PrimaryReleasedThisFrame() const { return releasedNow_; }
+
+  // Named input axes: "Mouse X" / "Mouse Y", pointer 0's movement since the last
+  // frame times kPointerAxisPerPixel (0 in the frame of a press, so a press
+  // somewhere else is no jump); "Mouse ScrollWheel", this frame's wheel turn
+  // (positive away from the user). Any other name reads 0 and logs once.
+  float GetAxis(std::string_view name);
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
@@ -69,7 +86,10 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<KeyCode> keysHeld_, keysDown_, keysUp_;
   Vec2 mouse_{0, 0};
+  Vec2 pointerDelta_{0, 0};
   float wheel_ = 0;
+  Log* log_ = nullptr;
+  std::vector<std::string> unknownAxes_;
   bool held_ = false, pressedNow_ = false, releasedNow_ = false;
 };
 

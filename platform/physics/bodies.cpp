@@ -157,7 +157,8 @@ void Physics::State::Place(BodyEntry& b, bool jump) {
 }
 
 void Physics::State::SyncAll(float dt) {
-  for (auto& e : colliders) SyncCollider(*e);
+  for (auto& e : colliders)
+    if (e) SyncCollider(*e);
   for (auto& b : bodies) SyncBody(*b, dt);
 }
 

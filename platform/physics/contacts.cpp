@@ -88,6 +88,11 @@ void Physics::State::Dispatch() {
     DeliverSide(ev, *ev.pair.a, *ev.pair.b, false);
     deliveringB = true;
     DeliverSide(ev, *ev.pair.b, *ev.pair.a, true);
+    if (!afterCurrent.empty()) {
+      queue.insert(queue.end(), afterCurrent.begin(), afterCurrent.end());
+      afterCurrent.clear();
+      Flush();
+    }
   }
   dispatching = false;
   --depth;
@@ -114,9 +119,10 @@ void Physics::State::Deliver(const ContactEvent& ev) {
 // One side of a pair: its collider's object and, when different, its body's object.
 void Physics::State::DeliverSide(const ContactEvent& ev, ColliderEntry& self, ColliderEntry& other, bool sideB) {
   GameObject& own = self.collider->gameObject();
-  if (!ev.removal && (ev.pair.a->removed || ev.pair.b->removed)) return;
-  // A collider leaving the world tells its own side only what is still active.
-  bool leaving = ev.removal && self.removed;
+  if (!ev.removal && !ev.finishing && (ev.pair.a->removed || ev.pair.b->removed)) return;
+  // A collider leaving the world tells its own side only what is still active;
+  // so does an enter finishing after one of its colliders left.
+  bool leaving = (ev.removal && self.removed) || ev.finishing;
   Rigidbody* body = self.bodyHandle.get();
   Rigidbody* otherBody = other.bodyHandle.get();
   Collision col;
@@ -155,7 +161,7 @@ void Physics::State::CallAll(GameObject& obj, const ContactEvent& ev, ColliderEn
   ++depth;
   for (size_t k = base; k < targets.size(); ++k) {
     // A collider that left during this event has had its exit; the event stops there.
-    if (!ev.removal && (ev.pair.a->removed || ev.pair.b->removed)) break;
+    if (!ev.removal && !ev.finishing && (ev.pair.a->removed || ev.pair.b->removed)) break;
     Component* c = targets[k].get();
     if (!c || !Reachable(c->gameObject())) continue;
     Collider& o = *other.collider;
@@ -217,9 +223,19 @@ void Physics::State::Leave(ColliderEntry& e) {
           told = false;
         }
     }
-    // The enter being delivered right now has reached side a only.
-    bool onlyA = dispatching && cursor < events.size() && events[cursor].pair.SameKey(p) &&
-                 events[cursor].type == EventType::Enter && !deliveringB;
+    bool inEnter = dispatching && cursor < events.size() && events[cursor].pair.SameKey(p) &&
+                   events[cursor].type == EventType::Enter;
+    // A collider switched off while both objects stay active (the dragon's head
+    // taking a ball): the enter still reaches the rest of both sides, and the
+    // exit follows it.
+    if (inEnter && StillActive(*p.a) && StillActive(*p.b)) {
+      events[cursor].finishing = true;
+      afterCurrent.push_back({p, EventType::Exit, false, true, false});
+      touching.erase(touching.begin() + static_cast<long>(k));
+      continue;
+    }
+    // Otherwise the enter being delivered right now has reached side a only.
+    bool onlyA = inEnter && !deliveringB;
     if (told) queue.push_back({p, EventType::Exit, false, true, onlyA});
     touching.erase(touching.begin() + static_cast<long>(k));
   }

@@ -22,7 +22,7 @@ Physics::State::State(World& w) : world(w) {
 Physics::State::~State() {
   // Bullet objects first, then the world that holds them.
   for (auto& e : colliders)
-    if (e->object) dynamics->removeCollisionObject(e->object.get());
+    if (e && e->object) dynamics->removeCollisionObject(e->object.get());
   for (auto& b : bodies)
     if (b->inWorld) dynamics->removeRigidBody(b->bt.get());
   for (auto& e : graveyardColliders)
@@ -39,6 +39,12 @@ void Physics::State::Step() {
   WriteBack();
   Collect();
   Dispatch();
+}
+
+void Physics::State::CloseColliderSlots() {
+  std::erase(colliders, nullptr);
+  for (size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot = i;
+  emptyColliderSlots = 0;
 }
 
 Physics::Physics(World& world) : world_(world), state_(std::make_unique<State>(world)) {
@@ -81,6 +87,7 @@ void Physics::Add(Collider& c) {
   e->seq = c.physicsSequence;
   e->kind = KindOf(c);
   s.colliderOf[&c] = e.get();
+  e->slot = s.colliders.size();
   s.colliders.push_back(std::move(e));
 }
 
@@ -94,9 +101,8 @@ void Physics::Remove(Collider& c) {
   if (e->object) s.dynamics->removeCollisionObject(e->object.get());
   e->object.reset();
   e->shape.reset();
-  auto pos = std::find_if(s.colliders.begin(), s.colliders.end(), [&](auto& p) { return p.get() == e; });
-  s.graveyardColliders.push_back(std::move(*pos));
-  s.colliders.erase(pos);
+  s.graveyardColliders.push_back(std::move(s.colliders[e->slot]));
+  if (++s.emptyColliderSlots * 4 >= s.colliders.size()) s.CloseColliderSlots();
   s.Leave(*e);
   s.FreeGraveyard();
 }
@@ -134,7 +140,7 @@ void Physics::Remove(Rigidbody& b) {
   // Its colliders stay; the next sync finds them a new body (or none).
   for (ColliderEntry* c : e->own) c->own = false;
   for (auto& c : s.colliders)
-    if (c->body == e) {
+    if (c && c->body == e) {
       c->body = nullptr;
       c->bodyHandle = nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -23,6 +24,9 @@ namespace layers {
 inline constexpr int kIgnoreRaycast = 2;
 inline constexpr int kAll = ~0;
 inline constexpr int kDefaultRaycast = ~(1 << kIgnoreRaycast);
+// A built-in layer's number from its name ("Default" 0, "TransparentFX" 1,
+// "Ignore Raycast" 2, "Water" 4, "UI" 5), -1 for a name that is none.
+int NameToLayer(std::string_view name);
 }  // namespace layers
 
 struct RaycastHit {

@@ -59,6 +59,7 @@ struct ColliderEntry {
   BodyEntry* linked = nullptr;
   uint64_t linkedAtBodies = ~uint64_t{0};
   uint64_t linkedAtParents = ~uint64_t{0};
+  size_t slot = 0;  // its place in State::colliders
   // Membership as of the last sync.
   BodyEntry* body = nullptr;      // the registered body carrying it, if any
   Handle<Rigidbody> bodyHandle;
@@ -114,6 +115,7 @@ struct ContactEvent {
   bool cancelled = false;
   bool removal = false;  // an exit sent because a collider left the world
   bool onlyA = false;    // side b never heard the enter this exit ends
+  bool finishing = false;  // a collider of the pair left during this enter; it still reaches both sides
 };
 
 // Keeps out the pairs the group masks cannot tell apart: colliders carried by
@@ -154,7 +156,11 @@ struct Physics::State {
 
   uint64_t nextSeq = 1;
   uint64_t bodyChanges = 0;  // counts bodies registered and removed, for ColliderEntry::linked
-  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // registration order
+  // Registration order; a removed collider leaves an empty slot until a quarter
+  // of them are empty, so that leaving costs the same however many stay.
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  size_t emptyColliderSlots = 0;
+  void CloseColliderSlots();
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const Collider*, ColliderEntry*> colliderOf;  // look-up only, never iterated
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
@@ -169,6 +175,7 @@ struct Physics::State {
   bool deliveringB = false;       // ... and which side of it
   bool dispatching = false;
   std::vector<ContactEvent> queue;  // exits from removals, delivered after the current callback
+  std::vector<ContactEvent> afterCurrent;  // exits that wait until the enter being delivered has reached both sides
   bool flushing = false;
   int depth = 0;                  // nested deliveries
   std::vector<Handle<Component>> targets;  // reused snapshot of the components to call
@@ -214,6 +221,10 @@ struct Physics::State {
   void Dispatch();
   static bool KeyLess(const PairRec& x, const PairRec& y) { return x.key < y.key; }
   static bool Reachable(const GameObject& o) { return o.live() && !o.destroyed(); }
+  static bool StillActive(const ColliderEntry& e) {
+    const GameObject& o = e.collider->gameObject();
+    return Reachable(o) && o.activeInHierarchy();
+  }
   void Trace(const ContactEvent& ev);
   void Deliver(const ContactEvent& ev);
   void DeliverSide(const ContactEvent& ev, ColliderEntry& self, ColliderEntry& other, bool sideB);

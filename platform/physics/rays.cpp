@@ -7,6 +7,14 @@
 
 namespace gemar {
 
+int layers::NameToLayer(std::string_view name) {
+  static constexpr std::pair<std::string_view, int> kBuiltIn[] = {
+      {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+  for (auto& [n, layer] : kBuiltIn)
+    if (n == name) return layer;
+  return -1;
+}
+
 namespace {
 // Rays of unbounded length are cut here: Bullet needs an end point.
 constexpr float kLongestRay = 1e5f;

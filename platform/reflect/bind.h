@@ -102,6 +102,13 @@ class TypeBuilder {
     return AddOp<A...>(std::move(name), std::move(fn));
   }
 
+  // Runs this type's per-frame steps before (negative) or after (positive) the
+  // default order 0, inherited by nothing: each type sets its own.
+  TypeBuilder& ExecutionOrder(int order) {
+    info_.executionOrder = order;
+    return *this;
+  }
+
   // A scene-check rule of this type (Godot's configuration warnings).
   TypeBuilder& Check(std::function<void(const T&, CheckContext&)> rule) {
     info_.checks.push_back([rule](const Component& c, CheckContext& ctx) { rule(static_cast<const T&>(c), ctx); });

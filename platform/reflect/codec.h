@@ -5,6 +5,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,30 @@ struct Codec<int> : PlainCodec<int> {
   static bool Read(const YAML::Node& n, int& v, LoadContext& c) { return ReadScalar(n, v, c, "a whole number"); }
   static YAML::Node Write(const int& v) { return YAML::Node(v); }
 };
+// Unsigned 32-bit numbers (particle seeds): 0 … 4,294,967,295.
+template <>
+struct Codec<uint32_t> : PlainCodec<uint32_t> {
+  static bool Read(const YAML::Node& n, uint32_t& v, LoadContext& c) {
+    int64_t wide = 0;
+    if (!ReadScalar(n, wide, c, "a whole number from 0 to 4294967295")) return false;
+    if (wide < 0 || wide > int64_t{4294967295}) {
+      c.Error(n, "expected a whole number from 0 to 4294967295, found " + n.Scalar());
+      return false;
+    }
+    v = static_cast<uint32_t>(wide);
+    return true;
+  }
+  static YAML::Node Write(const uint32_t& v) { return YAML::Node(v); }
+};
 template <>
 struct Codec<float> : PlainCodec<float> {
   static bool Read(const YAML::Node& n, float& v, LoadContext& c) { return ReadScalar(n, v, c, "a number"); }
   static YAML::Node Write(const float& v) { return YAML::Node(v); }
+};
+template <>
+struct Codec<double> : PlainCodec<double> {
+  static bool Read(const YAML::Node& n, double& v, LoadContext& c) { return ReadScalar(n, v, c, "a number"); }
+  static YAML::Node Write(const double& v) { return YAML::Node(v); }
 };
 template <>
 struct Codec<std::string> : PlainCodec<std::string> {

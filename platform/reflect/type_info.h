@@ -78,6 +78,9 @@ class TypeInfo {
   // Which contact notifications the type handles (ContactHandler bits); the
   // physics calls no component whose type leaves one to Component's empty default.
   unsigned contacts = ~0u;
+  // Where the type's per-frame steps run among the others': lower first, 0 by
+  // default; components of one order keep their scene order.
+  int executionOrder = 0;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::vector<std::function<void(const Component&, CheckContext&)>> checks;

@@ -23,6 +23,13 @@ Camera* Camera::main(const World& world) {
   return nullptr;
 }
 
+Camera* Camera::drawing(const World& world) {
+  if (Camera* c = main(world)) return c;
+  for (Camera* c : world.FindObjectsOfType<Camera>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
 Vec2 Camera::screenSize() const {
   const auto& o = world().options();
   return {static_cast<float>(o.screenWidth), static_cast<float>(o.screenHeight)};

@@ -19,6 +19,9 @@ class Camera : public Component {
   Color backgroundColor{0, 0, 0, 1};
 
   static Camera* main(const World& world);
+  // The camera that draws the screen: the main camera, or else the first
+  // enabled camera on an active object (a scene may switch its MainCamera off).
+  static Camera* drawing(const World& world);
 
   float aspect() const;
   Vec2 screenSize() const;

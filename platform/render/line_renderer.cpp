@@ -4,12 +4,6 @@
 
 namespace gemar {
 
-void LineRenderer::SetPosition(int index, Vec3 position) {
-  if (index < 0) return;
-  if (static_cast<size_t>(index) >= positions.size()) positions.resize(static_cast<size_t>(index) + 1, position);
-  positions[static_cast<size_t>(index)] = position;
-}
-
 std::vector<Vec3> LineRenderer::WorldPositions() const {
   if (useWorldSpace) return positions;
   std::vector<Vec3> out;
@@ -21,11 +15,13 @@ std::vector<Vec3> LineRenderer::WorldPositions() const {
 void LineRenderer::Bind(TypeBuilder<LineRenderer>& t) {
   t.Base<Renderer>()
       .Field("positions", &LineRenderer::positions)
+      .Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
       .Field("startWidth", &LineRenderer::startWidth)
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("startColor", &LineRenderer::startColor)
       .Field("endColor", &LineRenderer::endColor)
-      .Field("useWorldSpace", &LineRenderer::useWorldSpace);
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop);
 }
 
 }  // namespace gemar

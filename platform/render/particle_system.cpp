@@ -31,7 +31,7 @@ float ParticleSystem::NextUnit() {
 }
 
 void ParticleSystem::Seed() {
-  rng_ = static_cast<uint32_t>(seed) * 2654435761u + 1u;
+  rng_ = seed * 2654435761u + 1u;
   seeded_ = true;
 }
 
@@ -108,7 +108,10 @@ void ParticleSystem::OnEnable() {
   }
 }
 
-void ParticleSystem::Update() { Advance(world().time().deltaTime); }
+void ParticleSystem::Update() {
+  Advance(world().time().deltaTime);
+  if (collision || trigger) Collide();
+}
 
 void ParticleSystem::Bind(TypeBuilder<ParticleSystem>& t) {
   t.Base<Renderer>()
@@ -123,6 +126,9 @@ void ParticleSystem::Bind(TypeBuilder<ParticleSystem>& t) {
       .Field("maxParticles", &ParticleSystem::maxParticles)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("seed", &ParticleSystem::seed)
+      .Field("collision", &ParticleSystem::collision)
+      .Field("collidesWith", &ParticleSystem::collidesWith)
+      .Field("trigger", &ParticleSystem::trigger)
       .State("isPlaying", &ParticleSystem::playing_)
       .Op("Play", &ParticleSystem::PlayAll)
       .Op("Stop", &ParticleSystem::StopAll)

@@ -2,6 +2,9 @@
 // over time, lifetime, start speed / size / colour, gravity, a particle cap.
 // Play, Stop, Clear and Simulate act on the effect and, when asked, on the
 // effects of its descendants (the engine's "with children").
+// With `collision` on, a particle that enters a solid collider of a layer in
+// `collidesWith` dies there; with `trigger` on, particles entering trigger
+// volumes of those layers are reported (see Component::OnParticleCollision).
 #pragma once
 
 #include <cstdint>
@@ -28,13 +31,17 @@ class ParticleSystem : public Renderer {
   float rateOverTime = 10;
   int maxParticles = 1000;
   float gravityModifier = 0;
-  int seed = 1;
+  uint32_t seed = 1;
+  bool collision = false;
+  int collidesWith = -1;  // layer mask: bit n is layer n; -1 = every layer
+  bool trigger = false;
 
   struct Particle {
     Vec3 position;
     Vec3 velocity;
     float age;
     float lifetime;
+    bool inTrigger = false;
   };
 
   void Play(bool withChildren = true);
@@ -63,6 +70,8 @@ class ParticleSystem : public Renderer {
   void Advance(float dt);
   float NextUnit();
   void Seed();
+  // The collision and trigger pass after a frame's motion (particle_collision.cpp).
+  void Collide();
 
   bool playing_ = false;
   bool awakePlayed_ = false;

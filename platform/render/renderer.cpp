@@ -13,7 +13,9 @@ void Renderer::OnDestroy() {
   if (visibilitySlot_ >= 0) world().System<Visibility>().Remove(*this);
 }
 
-void Renderer::Bind(TypeBuilder<Renderer>& t) { t.Field("material", &Renderer::material); }
+void Renderer::Bind(TypeBuilder<Renderer>& t) {
+  t.Field("material", &Renderer::material).Field("sharedMaterial", &Renderer::sharedMaterial);
+}
 
 namespace {
 Vec3 HalfSizeOf(Mesh mesh) {

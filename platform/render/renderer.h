@@ -21,6 +21,10 @@ struct EnumNames<Mesh> {
 class Renderer : public Component {
  public:
   Material material;
+  // A shared material asset drawn in place of the own one when set (its
+  // changes, by TrWind for one, show on every renderer that names it).
+  MaterialRef sharedMaterial;
+  const Material& drawnMaterial() const { return sharedMaterial ? *sharedMaterial : material; }
 
   // The world-space box around what it draws; a point at the object's position
   // unless the renderer knows its extent.

@@ -21,7 +21,7 @@ constexpr int kMaxDestroyRounds = 100;
 
 World::World(const TypeRegistry& registry, WorldOptions options)
     : registry_(registry), options_(std::move(options)), scheduler_(time_) {
-  input_ = std::make_unique<Input>();
+  input_ = std::make_unique<Input>(&log_);
   ui_ = std::make_unique<EventSystem>(*this);
   gui_ = std::make_unique<GuiPass>(*this);
   Screen::Set(options_.screenWidth, options_.screenHeight);
@@ -45,10 +45,18 @@ void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
 void World::Track(Component& c) {
   live_.push_back(&c);
   const TypeInfo& type = c.type();
-  if (type.fixedUpdate) steps_[kFixedUpdate].push_back(&c);
-  if (type.update) steps_[kUpdate].push_back(&c);
-  if (type.lateUpdate) steps_[kLateUpdate].push_back(&c);
-  if (type.onGUI) steps_[kOnGUI].push_back(&c);
+  // Each step list stays sorted by execution order, scene order within one.
+  auto add = [&](std::vector<Component*>& list) {
+    int order = type.executionOrder;
+    if (list.empty() || list.back()->type().executionOrder <= order) return list.push_back(&c);
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](int o, const Component* x) { return o < x->type().executionOrder; });
+    list.insert(at, &c);
+  };
+  if (type.fixedUpdate) add(steps_[kFixedUpdate]);
+  if (type.update) add(steps_[kUpdate]);
+  if (type.lateUpdate) add(steps_[kLateUpdate]);
+  if (type.onGUI) add(steps_[kOnGUI]);
   unstarted_.push_back(&c);
 }
 
@@ -264,7 +272,8 @@ GameObject* World::Spawn(const GameObject& original, Transform* parent, const Po
 
 void World::Destroy(Object* target, float delay) {
   if (!target || !target->alive()) return;
-  destroyQueue_.push_back({target, time_.time + std::max(0.0f, delay)});
+  destroyQueue_.push_back({target, time_.time + std::max(0.0f, delay), destroyOrder_++});
+  std::push_heap(destroyQueue_.begin(), destroyQueue_.end(), DueLater);
 }
 
 void World::DestroyImmediate(Object* target) {
@@ -281,7 +290,7 @@ void World::DestroyComponent(Component& c) {
   }
   c.destroyed_ = true;
   c.Expire();
-  compactLive_ = true;
+  ++destroyedSinceSweep_;
 }
 
 void World::DestroyTree(GameObject& root) {
@@ -311,21 +320,26 @@ void World::DestroyTree(GameObject& root) {
     o->Expire();
   }
   root.transform_.Detach();
-  compactLive_ = true;
+  destroyedSinceSweep_ += tree.size();
 }
 
 void World::ProcessDestroyQueue() {
+  // A destruction's callbacks may ask for more; they are served in further rounds.
+  std::vector<PendingDestroy> due;
   for (int round = 0; round < kMaxDestroyRounds && !destroyQueue_.empty(); ++round) {
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& p : destroyQueue_) (p.at <= time_.time + 1e-9 ? due : later).push_back(p);
-    destroyQueue_ = std::move(later);
+    due.clear();
+    while (!destroyQueue_.empty() && destroyQueue_.front().at <= time_.time + 1e-9) {
+      std::pop_heap(destroyQueue_.begin(), destroyQueue_.end(), DueLater);
+      due.push_back(std::move(destroyQueue_.back()));
+      destroyQueue_.pop_back();
+    }
     if (due.empty()) break;
+    std::sort(due.begin(), due.end(), [](const PendingDestroy& a, const PendingDestroy& b) { return a.order < b.order; });
     for (auto& p : due) DestroyImmediate(p.target.get());
   }
-  if (!compactLive_) return;
-  compactLive_ = false;
-  // Free what went this frame; every handle to it already reads null.
+  if (destroyedSinceSweep_ == 0) return;
+  destroyedSinceSweep_ = 0;
+  // Free what went; every handle to it already reads null.
   auto gone = [](Component* c) { return c->destroyed_; };
   std::erase_if(live_, gone);
   for (auto& list : steps_) std::erase_if(list, gone);
@@ -351,6 +365,13 @@ GameObject* World::FindByName(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->live() && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+  return out;
+}
+
 GameObject* World::Find(std::string_view path, bool includeInactive) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
@@ -366,7 +387,7 @@ GameObject* World::Find(std::string_view path, bool includeInactive) const {
 
 void World::SetPaused(bool paused) {
   for (size_t i = 0; i < live_.size(); ++i)
-    if (Component* c = live_[i]; c->started_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (Component* c = live_[i]; c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
@@ -379,7 +400,7 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
   live_.clear();
   for (auto& list : steps_) list.clear();
   unstarted_.clear();
-  compactLive_ = false;
+  destroyedSinceSweep_ = 0;
   objects_ = std::move(objects);
   templates_ = std::move(templates);
   for (auto& t : templates_) t->isTemplate_ = true;

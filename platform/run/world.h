@@ -102,6 +102,8 @@ class World {
   GameObject* Find(std::string_view path, bool includeInactive = false) const;
   // The first active object with that name, wherever it sits in the scene.
   GameObject* FindByName(std::string_view name) const;
+  // Every active object with that tag, in scene order.
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // Every component of type T in the active scene, in object order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
@@ -169,11 +171,20 @@ class World {
   struct PendingDestroy {
     Handle<Object> target;
     double at;
+    uint64_t order;  // requests due together go in the order they were made
   };
-  std::vector<PendingDestroy> destroyQueue_;
+  static bool DueLater(const PendingDestroy& a, const PendingDestroy& b) {
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+  }
+  std::vector<PendingDestroy> destroyQueue_;  // a heap, soonest first: a frame looks only at what is due
+  uint64_t destroyOrder_ = 0;
+  // Destroyed components and objects leave the lists at the end of the frame.
+  // (Leaving them for a later, larger sweep measured slower: the passes over
+  // every object each frame then walk the dead ones too, and fresh copies no
+  // longer reuse the memory just freed.)
+  size_t destroyedSinceSweep_ = 0;
   std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::kCount)];
   double fixedAccumulator_ = 0;
-  bool compactLive_ = false;
 };
 
 template <class T>

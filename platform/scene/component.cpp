@@ -18,7 +18,11 @@ void Component::SetEnabled(bool on) {
   else OnDisable();
 }
 
-void Component::Bind(TypeBuilder<Component>& t) { t.Property("enabled", &Component::enabled, &Component::SetEnabled); }
+void Component::SetGameObjectActive(bool active) { gameObject_->SetActive(active); }
+
+void Component::Bind(TypeBuilder<Component>& t) {
+  t.Property("enabled", &Component::enabled, &Component::SetEnabled).Op("SetActive", &Component::SetGameObjectActive);
+}
 
 void Behaviour::StartCoroutine(Routine routine, std::string name) {
   if (!gameObject().activeInHierarchy()) {

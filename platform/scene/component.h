@@ -34,6 +34,9 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return enabled_ && objectActive_ && !destroyed_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
+  // Bound as the operation "SetActive" of every component, so a listener entry
+  // {target: PATH, call: SetActive, arg: true} shows or hides that object.
+  void SetGameObjectActive(bool active);
 
   // Lifecycle, in the order the world calls them.
   virtual void Awake() {}
@@ -62,6 +65,12 @@ class Component : public Object {
   virtual void OnMouseDown() {}
   virtual void OnMouseUp() {}
   virtual void OnMouseUpAsButton() {}
+  // A particle of an effect with collisions died on a collider: the effect's
+  // object and the collider's object each hear it with the other side, once
+  // per pair and frame. OnParticleTrigger: a particle of this object's effect
+  // entered a trigger volume in this frame.
+  virtual void OnParticleCollision(GameObject& other) {}
+  virtual void OnParticleTrigger() {}
   // A renderer of this object began or stopped being seen by any camera.
   virtual void OnBecameVisible() {}
   virtual void OnBecameInvisible() {}

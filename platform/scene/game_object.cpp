@@ -66,6 +66,15 @@ void GameObject::SendMessage(std::string_view op, const Value& arg) {
   if (!received) world_->log().Format("SendMessage {} has no receiver! (object \"{}\")", op, Path());
 }
 
+void GameObject::BroadcastMessage(std::string_view op, const Value& arg) {
+  // Handles: an operation may destroy or reparent objects of the subtree.
+  std::vector<Handle<Component>> receivers;
+  for (Component* c : GetComponentsInChildren<Component>(true))
+    if (c->type().FindOp(op)) receivers.emplace_back(c);
+  for (auto& h : receivers)
+    if (Component* c = h.get(); c && !c->destroyed_) c->type().FindOp(op)->call(*c, arg);
+}
+
 Component* GameObject::FindOpReceiver(std::string_view op) const {
   for (auto& c : components_)
     if (!c->destroyed_ && c->type().FindOp(op)) return c.get();

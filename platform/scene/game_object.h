@@ -63,6 +63,9 @@ class GameObject : public Object {
   // Calls the operation on every component of this object that has it; writes an
   // error line to the log when none has.
   void SendMessage(std::string_view op, const Value& arg = {});
+  // Calls the operation on every component of this object and of its
+  // descendants (active or not) that has it; none having it is no error.
+  void BroadcastMessage(std::string_view op, const Value& arg = {});
   // The first component that has the named operation, or nullptr.
   Component* FindOpReceiver(std::string_view op) const;
 

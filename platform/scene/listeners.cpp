@@ -24,6 +24,10 @@ void Listeners::RemoveAllListeners() {
   std::erase_if(entries_, [](const Entry& e) { return e.fn != nullptr; });
 }
 
+void Listeners::RemoveListeners(const Object* owner) {
+  std::erase_if(entries_, [owner](const Entry& e) { return e.ownerGiven && (!e.owner || e.owner.get() == owner); });
+}
+
 void Listeners::Invoke() const {
   // A copy: a listener may add or remove listeners, or destroy their owners.
   auto calls = entries_;
@@ -82,7 +86,7 @@ bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx,
         const OpInfo* op = c->type().FindOp(call, true);
         if (op && !argNode && !Accepts(op->arg, handsOn)) op = c->type().FindOp(call, false);
         if (!op) continue;
-        Value arg;
+        Value& arg = bind(i, *c, *op, !argNode && op->arg != ArgKind::None && Accepts(op->arg, handsOn));
         if (argNode && op->arg != ArgKind::None) {
           ReadArg(op->arg, argNode, arg, ctx);
         } else if (argNode) {
@@ -92,7 +96,6 @@ bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx,
           if (handsOn != ArgKind::None) needs += std::string(" and the list hands on ") + ArgKindName(handsOn) + ": give it an arg";
           ctx.Error(item, needs);
         }
-        bind(i, *c, *op, std::move(arg), !argNode && op->arg != ArgKind::None && Accepts(op->arg, handsOn));
         return;
       }
       std::vector<std::string> ops;
@@ -113,10 +116,10 @@ void RemapListenerEntry(Handle<Component>& receiver, Value& arg, const Remap& re
 bool Codec<Listeners>::Read(const YAML::Node& n, Listeners& v, LoadContext& ctx) {
   auto& entries = v.entries();
   if (n.IsSequence()) entries.assign(n.size(), Listeners::Entry{});
-  return ReadListenerEntries(n, ArgKind::None, ctx, [&entries](size_t i, Component& c, const OpInfo& op, Value arg, bool) {
+  return ReadListenerEntries(n, ArgKind::None, ctx, [&entries](size_t i, Component& c, const OpInfo& op, bool) -> Value& {
     entries[i].component = &c;
     entries[i].op = &op;
-    entries[i].arg = std::move(arg);
+    return entries[i].arg;
   });
 }
 

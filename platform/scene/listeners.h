@@ -31,6 +31,8 @@ class Listeners {
   void AddListener(std::function<void()> fn);
   // Removes the run-time entries; the scene's own entries stay.
   void RemoveAllListeners();
+  // Removes the run-time entries added with that owner.
+  void RemoveListeners(const Object* owner);
   void Invoke() const;
   size_t size() const { return entries_.size(); }
   const std::vector<Entry>& entries() const { return entries_; }
@@ -44,9 +46,10 @@ class Listeners {
 // Each entry is bound once the scene is built, to the first component of its target (of
 // `type`, when given) that has the operation, and handed to `bind` with its index. `handsOn` is
 // the kind of value the list passes to its listeners (None for plain lists): an entry without
-// `arg:` whose operation takes that kind receives the value (`passesValue`).
-using BindListenerEntry =
-    std::function<void(size_t index, Component& receiver, const OpInfo& op, Value arg, bool passesValue)>;
+// `arg:` whose operation takes that kind receives the value (`passesValue`). `bind` answers
+// where the entry keeps its argument: the `arg:` is read into that place, since an object
+// argument is filled in there later, once every reference of the file resolves.
+using BindListenerEntry = std::function<Value&(size_t index, Component& receiver, const OpInfo& op, bool passesValue)>;
 bool ReadListenerEntries(const YAML::Node& n, ArgKind handsOn, LoadContext& ctx, BindListenerEntry bind);
 // A bound entry's receiver and object argument, moved to the copy of a cloned tree.
 void RemapListenerEntry(Handle<Component>& receiver, Value& arg, const Remap& remap);

@@ -298,7 +298,13 @@ void SceneLoader::ReadComponent(GameObject& obj, const YAML::Node& n, bool mayOv
   RepeatedKeys(n);
   for (auto kv : n) {
     std::string field = kv.first.as<std::string>("");
-    if (field != "type") ReadField(*c, field, kv.second);
+    // `fields:` holds fields by name too: the way to set a field that is itself called `type`.
+    if (field == "fields" && kv.second.IsMap() && !type->FindField("fields")) {
+      RepeatedKeys(kv.second);
+      for (auto inner : kv.second) ReadField(*c, inner.first.as<std::string>(""), inner.second);
+    } else if (field != "type") {
+      ReadField(*c, field, kv.second);
+    }
   }
 }
 

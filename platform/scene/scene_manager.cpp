@@ -120,8 +120,10 @@ bool SceneManager::Load(const std::string& path, const std::string& file, int bu
   world_.trace().Add("scene", {{"index", int64_t{buildIndex}}, {"path", path}, {"name", active_.name}});
   world_.ReplaceScene(std::move(scene.objects), std::move(scene.templates));
   // A scene with marker objects runs the tracker: its started listeners hear
-  // so at the next tracker phase.
-  if (!world_.FindObjectsOfType<ImageTarget>(true).empty()) world_.tracker().QueueStarted();
+  // so at the next tracker phase (once the camera permission allows).
+  bool markers = !world_.FindObjectsOfType<ImageTarget>(true).empty();
+  world_.tracker().SceneLoaded(markers);
+  if (markers) world_.tracker().QueueStarted();
   return true;
 }
 

@@ -106,6 +106,15 @@ void Transform::Rotate(Vec3 degrees, bool worldSpace) {
   else localRotation = glm::normalize(localRotation * q);
 }
 
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  if (glm::length(axis) < math::kEpsilon) return;
+  Quat q = math::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(glm::normalize(q * rotation()));
+}
+
+void Transform::SetUp(Vec3 newUp) { SetRotation(math::FromToRotation(up(), newUp) * rotation()); }
+
 void Transform::Translate(Vec3 delta, bool worldSpace) {
   if (worldSpace) SetPosition(position() + delta);
   else SetPosition(position() + TransformDirection(delta));

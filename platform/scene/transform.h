@@ -61,6 +61,11 @@ class Transform {
   // Rotates by Euler degrees, about local axes (default) or world axes.
   void Rotate(Vec3 degrees, bool worldSpace = false);
   void Translate(Vec3 delta, bool worldSpace = false);
+  // Turns position and rotation by `degrees` about the world axis `axis`
+  // through the world point `point`.
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  // Sets the world up direction: the shortest turn taking the current up onto `newUp`.
+  void SetUp(Vec3 newUp);
 
   // Counts every change of any transform's parent, in every world: what caches a
   // walk up the hierarchy (a collider's body) compares to know it still holds.

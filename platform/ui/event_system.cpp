@@ -6,6 +6,7 @@
 #include "platform/run/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 
@@ -34,7 +35,7 @@ Graphic* EventSystem::RaycastTop(Vec2 screen) const {
     if (!canvas->isActiveAndEnabled() || CanvasOf(canvas->gameObject()) != canvas) continue;
     for (Graphic* g : canvas->gameObject().GetComponentsInChildren<Graphic>()) {
       if (!g->raycastTarget || !g->isActiveAndEnabled() || CanvasOf(g->gameObject()) != canvas) continue;
-      if (!Inside(CanvasRectOf(g->gameObject()), p)) continue;
+      if (!Inside(CanvasRectOf(g->gameObject()), p) || ClippedByScrollRect(g->gameObject(), p)) continue;
       if (!best || canvas->sortingOrder >= bestOrder) {
         best = g;
         bestOrder = canvas->sortingOrder;
@@ -69,6 +70,7 @@ Component* EventSystem::ControlAt(Vec2 screen) const {
     if (auto* x = o.GetComponent<Toggle>(); x && x->isActiveAndEnabled()) return x->interactable ? x : nullptr;
     if (auto* d = o.GetComponent<Dropdown>(); d && d->isActiveAndEnabled()) return d->interactable ? d : nullptr;
     if (auto* s = o.GetComponent<Slider>(); s && s->isActiveAndEnabled()) return s->interactable ? s : nullptr;
+    if (auto* s = o.GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return s;
     if (o.GetComponent<Canvas>()) break;
   }
   return nullptr;
@@ -85,6 +87,7 @@ void EventSystem::Press(Vec2 screen) {
   pressed_ = nullptr;
   pressedControl_ = nullptr;
   dragged_ = nullptr;
+  scrolled_ = nullptr;
   listPressed_ = nullptr;
   listItemPressed_ = -1;
   if (Dropdown* open = OpenDropdown()) {
@@ -105,6 +108,9 @@ void EventSystem::Press(Vec2 screen) {
   } else if (auto* s = dynamic_cast<Slider*>(control)) {
     dragged_ = s;
     s->SetValue(s->ValueAt(ScreenToCanvas(screen)));
+  } else if (auto* sr = dynamic_cast<ScrollRect*>(control)) {
+    scrolled_ = sr;
+    scrollFrom_ = ScreenToCanvas(screen);
   } else if (control) {
     pressedControl_ = control;
   }
@@ -141,7 +147,15 @@ void EventSystem::Process() {
     if (s->interactable && s->isActiveAndEnabled()) s->SetValue(s->ValueAt(ScreenToCanvas(in.mousePosition())));
     else dragged_ = nullptr;
   }
-  if (in.GetMouseButtonUp(0)) Release(in.mousePosition());
+  if (ScrollRect* sr = scrolled_.get(); sr && in.GetMouseButton(0)) {
+    Vec2 now = ScreenToCanvas(in.mousePosition());
+    if (sr->isActiveAndEnabled()) sr->ScrollBy(now.y - scrollFrom_.y);
+    scrollFrom_ = now;
+  }
+  if (in.GetMouseButtonUp(0)) {
+    scrolled_ = nullptr;
+    Release(in.mousePosition());
+  }
 }
 
 }  // namespace gemar

@@ -4,7 +4,8 @@
 // clicks it when the pointer is released over the same control, drags a
 // pressed slider while the pointer is held, and keeps the selected control.
 // An open drop-down list lies over everything: a press on one of its items
-// chooses it on release, a press anywhere else only closes the list.
+// chooses it on release, a press anywhere else only closes the list. A press
+// on a scroll window (and nothing nearer) drags its content while held.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@ namespace gemar {
 class Button;
 class Component;
 class Dropdown;
+class ScrollRect;
 class Slider;
 class GameObject;
 class Graphic;
@@ -32,7 +34,7 @@ class EventSystem {
   Graphic* RaycastTop(Vec2 screen) const;
   // The button that a press at this point would reach, or nullptr.
   Button* ButtonAt(Vec2 screen) const;
-  // The control (Button, Toggle, Dropdown or Slider) a press at this point
+  // The control (Button, Toggle, Dropdown, Slider or ScrollRect) a press at this point
   // reaches: the nearest one above the topmost graphic; nullptr when there is
   // none or it is not interactable.
   Component* ControlAt(Vec2 screen) const;
@@ -55,6 +57,8 @@ class EventSystem {
   Handle<Button> pressed_;
   Handle<Component> pressedControl_;  // a switch or drop-down caption waiting for its release
   Handle<Slider> dragged_;
+  Handle<ScrollRect> scrolled_;       // a scroll window being dragged, and the pointer's last canvas point
+  Vec2 scrollFrom_{0, 0};
   Handle<Dropdown> listPressed_;      // an open list pressed on one of its items
   int listItemPressed_ = -1;
   Handle<GameObject> selected_;

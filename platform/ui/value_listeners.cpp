@@ -17,8 +17,9 @@ void ValueListenerEntries::CallPersistent(const Value& value) const {
 bool ValueListenerEntries::Read(const YAML::Node& n, ArgKind kind, LoadContext& ctx) {
   auto& entries = persistent_;
   entries.assign(n.IsSequence() ? n.size() : 0, ValueListenerEntry{});
-  return ReadListenerEntries(n, kind, ctx, [&entries](size_t i, Component& c, const OpInfo& op, Value arg, bool passes) {
-    entries[i] = {Handle<Component>(&c), &op, std::move(arg), passes};
+  return ReadListenerEntries(n, kind, ctx, [&entries](size_t i, Component& c, const OpInfo& op, bool passes) -> Value& {
+    entries[i] = {Handle<Component>(&c), &op, Value{}, passes};
+    return entries[i].arg;
   });
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/step_interpreter.h"
+#include "platform/ar/virtual_button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
 #include "tests/app/scenario_files.h"
@@ -36,6 +37,10 @@ class Recorder : public StepInput {
   void Marker(const MarkerReport& r) override {
     Note(fmt::format("marker {} {}", r.target, static_cast<int>(r.status)));
     world_.Marker(r);
+  }
+  void GemButton(const VirtualButtonReport& r) override {
+    Note(fmt::format("gem_button {} {} {}", r.target, r.button, r.pressed));
+    world_.GemButton(r);
   }
   void Pause(bool paused) override {
     Note(paused ? "pause" : "resume");
@@ -206,7 +211,38 @@ INSTANTIATE_TEST_SUITE_P(
         BothFrontEnds{"  - dump: \"Nowhere\"\n  - tap: [1, 1]\n", 1, "dump: \"Nowhere\": no object at"},
         BothFrontEnds{"  - expect: {object: \"Canvas\", field: \"nosuch\", equals: 1}\n", 1, "\"Canvas\" nosuch"},
         BothFrontEnds{"  - video: \"scripts\"\n", 1, "video: \"scripts\""},
+        BothFrontEnds{"  - gem_button: {name: Left, pressed: true}\n", 1, "no virtual button of that name"},
         BothFrontEnds{"  - wait: 0.25\n  - expect: {trace: browser}\n", 1, "trace browser: no browser event"}));
+
+TEST(StepInterpreter, AGemButtonIsReportedAsThePanelDoesAndAnUnknownNameFails) {
+  TestWorld t;
+  ASSERT_TRUE(t.Load("Scenes/Requests/PressGem"));
+  t.Step();
+  t.world.Find("ImageTarget/RightButton/Right")->GetComponent<VirtualButton>()->SetEnabled(false);
+  Recorder rec(t.world);
+  auto problems = rec.Play(Parse(R"(steps:
+  - gem_button: {name: Left, pressed: true, target: "ImageTarget"}
+  - gem_button: {name: Nowhere, pressed: true}
+  - gem_button: {name: Middle, pressed: true, target: "Elsewhere"}
+  - gem_button: {name: Right, pressed: true}
+  - gem_button: {name: Left, pressed: false}
+)"),
+                           t);
+  EXPECT_EQ((std::vector<std::string>{"gem_button ImageTarget Left true", "gem_button  Right true",
+                                      "gem_button  Left false"}),
+            rec.frames)
+      << "a failed step takes no frame";
+  ASSERT_EQ(2u, problems.size());
+  EXPECT_NE(std::string::npos, problems[0].find(":3: gem_button: \"Nowhere\": no virtual button of that name under any marker"))
+      << problems[0];
+  EXPECT_NE(std::string::npos, problems[1].find("gem_button: target \"Elsewhere\": no object at \"Elsewhere\"")) << problems[1];
+  // The disabled button reports nothing; the paused Left hears no release.
+  EXPECT_EQ((std::vector<std::string>{"ImageTarget/LeftButton/Left"}), t.Texts("gem_button", "object"));
+  std::vector<std::string> errors;
+  EXPECT_FALSE(ParseScenario(WriteScenario("steps:\n  - gem_button: {name: Left}\n"), errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(std::string::npos, errors[0].find("needs name and pressed")) << errors[0];
+}
 
 TEST(StepInterpreter, MalformedStepsAreRefusedWithTheirLines) {
   std::vector<std::string> errors;

@@ -61,7 +61,8 @@ TEST_F(SkiRunScene, AGemOfTheAskedColourIsAPointFiveSecondsASoundAndAnEffect) {
   EXPECT_NE(nullptr, w.world.Find("GemSparkle(Clone)"));
   w.Wait(2.1f);
   EXPECT_EQ("", TextAt("Canvas/Clock/Added"));
-  EXPECT_TRUE(w.Logs().empty()) << w.Logs().front();
+  // Only the camera settings' line from the start of the tracker.
+  EXPECT_THAT(w.Logs(), ::testing::ElementsAre("Successfully enabled continuous autofocus."));
 }
 
 TEST_F(SkiRunScene, TheFifthPointSetsOffASurpriseInFrontOfTheCamera) {

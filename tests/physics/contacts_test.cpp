@@ -245,6 +245,46 @@ TEST(Leaving, DestroyInsideACallbackIsSafe) {
   }
 }
 
+// A mouth that switches off what it swallows: the enter still reaches every
+// behaviour of both objects, whichever was made first, and the exit follows.
+TEST(Leaving, AColliderSwitchedOffDuringAnEnterStillReachesBothSides) {
+  for (bool headFirst : {true, false}) {
+    SCOPED_TRACE(headFirst ? "head is side a" : "ball is side a");
+    PhysicsWorld t;
+    GameObject* head = nullptr;
+    GameObject* ball = nullptr;
+    Collider* ballCollider = nullptr;
+    auto makeHead = [&] {
+      head = t.Object("Head", {0, 0, 0});
+      t.Box(head, {2, 2, 2}, true);
+    };
+    auto makeBall = [&] {
+      ball = t.Object("Ball", {0, 0, 0});
+      ballCollider = t.Sphere(ball);
+      t.Body(ball);
+    };
+    if (headFirst) makeHead(), makeBall();
+    else makeBall(), makeHead();
+    Listener* mouth = t.Listen(head);
+    t.Listen(head);
+    t.Listen(ball);
+    t.Listen(ball);
+    mouth->actOn = "TriggerEnter";
+    mouth->action = [&] { ballCollider->SetEnabled(false); };
+    t.Steps(3);
+    std::vector<std::string> headEnter{"Head.TriggerEnter(Ball)", "Head.TriggerEnter(Ball)"};
+    std::vector<std::string> ballEnter{"Ball.TriggerEnter(Head)", "Ball.TriggerEnter(Head)"};
+    std::vector<std::string> headExit{"Head.TriggerExit(Ball)", "Head.TriggerExit(Ball)"};
+    std::vector<std::string> ballExit{"Ball.TriggerExit(Head)", "Ball.TriggerExit(Head)"};
+    std::vector<std::string> expected;
+    for (auto* part : headFirst ? std::vector{&headEnter, &ballEnter, &headExit, &ballExit}
+                                : std::vector{&ballEnter, &headEnter, &ballExit, &headExit})
+      expected.insert(expected.end(), part->begin(), part->end());
+    EXPECT_EQ(expected, t.journal);
+    EXPECT_EQ((std::vector<std::string>{"trigger_enter", "trigger_exit"}), t.Texts("contact", "event"));
+  }
+}
+
 TEST(Leaving, ASceneTeardownTellsNothingToWhatIsBeingDestroyed) {
   PhysicsWorld t;
   GameObject* ball = t.Object("Ball", {0, 0, 0});

@@ -134,6 +134,87 @@ TEST(TrackerStarted, HeardAfterLoadingASceneWithMarkers) {
   EXPECT_EQ(1, started);
 }
 
+// Without the camera permission the tracker sees nothing; it starts once the
+// permission is granted after a request to initialise (or at load when granted).
+TEST(TrackerPermission, StartsOnlyOnceGrantedAndAsked) {
+  struct Case {
+    const char* name;
+    bool grantedAtLoad, ask, grantLater;
+    int started;
+    bool reports;
+  } cases[] = {
+      {"granted at load", true, false, false, 1, true},
+      {"denied, never asked", false, false, false, 0, false},
+      {"denied, asked, still denied", false, true, false, 0, false},
+      {"granted later without asking", false, false, true, 0, false},
+      {"asked, granted later", false, true, true, 1, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld t{ProbeRegistry(), RepoOptions("tests/fixtures/engine")};
+    int started = 0;
+    t.world.tracker().onStarted.AddListener([&] { ++started; });
+    t.world.device().SetPermissionGranted(c.grantedAtLoad);
+    ASSERT_TRUE(t.Load("Marker"));
+    std::vector<std::string> heard;
+    ImageTarget* marker = t.world.FindObjectOfType<ImageTarget>(true);
+    ASSERT_NE(nullptr, marker);
+    marker->Subscribe(marker, [&](TrackingStatus s) { heard.push_back(EnumName(s)); });
+    t.Marker(TrackingStatus::Tracked);
+    if (c.ask) {
+      t.world.tracker().RequestInitialise();
+      t.world.tracker().RequestInitialise();  // a second tap changes nothing
+    }
+    t.Step();
+    if (c.grantLater) t.world.device().SetPermissionGranted(true);
+    t.Step(2);
+    t.Marker(TrackingStatus::Tracked);
+    EXPECT_EQ(c.started, started);
+    EXPECT_EQ(c.reports, !heard.empty());
+    if (c.grantedAtLoad) EXPECT_EQ(2u, heard.size()) << "the report of the first frame arrives too";
+  }
+}
+
+// Reports arrive only while the camera and the object tracker run; both are traced.
+TEST(TrackerPermission, StoppedCameraOrObjectTrackerSeesNothing) {
+  TestWorld t{ProbeRegistry(), RepoOptions("tests/fixtures/engine")};
+  ASSERT_TRUE(t.Load("Marker"));
+  ImageTarget* marker = t.world.FindObjectOfType<ImageTarget>(true);
+  int heard = 0;
+  marker->Subscribe(marker, [&](TrackingStatus) { ++heard; });
+  Tracker& tracker = t.world.tracker();
+  EXPECT_TRUE(tracker.hasObjectTracker());
+  EXPECT_TRUE(tracker.StopObjectTracker());
+  t.Marker(TrackingStatus::Tracked);
+  EXPECT_EQ(0, heard);
+  EXPECT_TRUE(tracker.StartObjectTracker());
+  t.Marker(TrackingStatus::Tracked);
+  EXPECT_EQ(1, heard);
+  EXPECT_TRUE(t.world.cameraDevice().Stop());
+  t.Marker(TrackingStatus::Tracked);
+  EXPECT_EQ(1, heard);
+  EXPECT_EQ((std::vector<std::string>{"stop", "start"}), t.Texts("tracker", "op"));
+  EXPECT_EQ((std::vector<std::string>{"stop"}), t.Texts("camera", "op"));
+
+  t.world.cameraDevice().SetCapability("tracker_start", false);
+  EXPECT_FALSE(tracker.StartObjectTracker());
+  ASSERT_TRUE(t.Load("First"));  // no markers: no object tracker
+  EXPECT_FALSE(tracker.hasObjectTracker());
+  EXPECT_FALSE(tracker.StartObjectTracker());
+}
+
+TEST(TrackerPermission, TorchGoesOffOnPauseAndDeinit) {
+  TestWorld t;
+  CameraDevice& cam = t.world.cameraDevice();
+  ASSERT_TRUE(cam.SetFlashTorchMode(true));
+  t.world.device().SetPaused(true);
+  EXPECT_FALSE(cam.torch());
+  t.world.device().SetPaused(false);
+  ASSERT_TRUE(cam.SetFlashTorchMode(true));
+  ASSERT_TRUE(cam.Deinit());
+  EXPECT_FALSE(cam.torch());
+}
+
 TEST(CameraDeviceProfile, AnswersEachRequestFromItsProfile) {
   struct Case {
     const char* capability;  // switched off in the profile
@@ -163,7 +244,12 @@ TEST(CameraDeviceProfile, AnswersEachRequestFromItsProfile) {
     EXPECT_EQ(c.start, cam.Start());
     EXPECT_EQ(c.start, cam.running());
 
-    auto& events = t.world.trace().events();
+    std::vector<TraceEvent> events, camera;
+    for (auto& e : t.world.trace().events()) (e.kind == "camera" ? camera : events).push_back(e);
+    ASSERT_EQ(4u, camera.size());
+    EXPECT_EQ("stop deinit init start", camera[0].Get("op") + " " + camera[1].Get("op") + " " +
+                                            camera[2].Get("op") + " " + camera[3].Get("op"));
+    EXPECT_EQ(c.start ? "true" : "false", camera[3].Get("answer"));
     ASSERT_EQ(3u, events.size());
     EXPECT_EQ("torch", events[0].kind);
     EXPECT_EQ("true", events[0].Get("on"));

@@ -131,5 +131,52 @@ TEST_F(Transforms, LookAtTurnsTheForwardAxisToThePoint) {
   ExpectSameTurn(before, child->transform().rotation());
 }
 
+TEST_F(Transforms, RotateAroundTurnsPlaceAndFacingAboutTheAxis) {
+  struct Case {
+    Vec3 start, point, axis;
+    float degrees;
+    Vec3 position, forward;
+  } cases[] = {
+      // A quarter turn about up through the origin: +x goes to -z, forward to +x.
+      {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, 90, {0, 0, -1}, {1, 0, 0}},
+      // Through another point: the point stays, the offset turns.
+      {{3, 2, 0}, {2, 2, 0}, {0, 1, 0}, 180, {1, 2, 0}, {0, 0, -1}},
+      // About forward: place turns in the x-y plane, facing stays.
+      {{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, 90, {-1, 0, 0}, {0, 0, 1}},
+      // An unnormalised axis is the same axis.
+      {{1, 0, 0}, {0, 0, 0}, {0, 5, 0}, -90, {0, 0, 1}, {-1, 0, 0}},
+  };
+  for (auto& c : cases) {
+    child->transform().SetPosition(c.start);
+    child->transform().SetRotation(math::Identity());
+    child->transform().RotateAround(c.point, c.axis, c.degrees);
+    ExpectVec(c.position, child->transform().position());
+    ExpectVec(c.forward, child->transform().forward());
+  }
+}
+
+TEST_F(Transforms, SetUpTakesTheShortestTurn) {
+  struct Case {
+    Vec3 startEuler, up;
+    Vec3 forward;  // what forward becomes
+  } cases[] = {
+      {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // already up: nothing turns
+      {{0, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // tipped back a quarter turn about x
+      {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}},   // rolled about forward: facing stays
+      {{0, 90, 0}, {0, 1, 1}, {1, 0, 0}},  // facing +x, tipped toward +z: facing stays
+  };
+  for (auto& c : cases) {
+    child->transform().SetRotation(math::Euler(c.startEuler));
+    child->transform().SetUp(c.up);
+    ExpectVec(glm::normalize(c.up), child->transform().up());
+    ExpectVec(c.forward, child->transform().forward());
+  }
+  // Upside down is a half turn, still a valid rotation.
+  child->transform().SetRotation(math::Identity());
+  child->transform().SetUp({0, -1, 0});
+  ExpectVec({0, -1, 0}, child->transform().up());
+  EXPECT_NEAR(1, glm::length(child->transform().rotation()), 1e-5);
+}
+
 }  // namespace
 }  // namespace gemar::testing

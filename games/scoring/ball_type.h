@@ -1,5 +1,5 @@
-// The two kinds of Pong ball: a positive ball scores a point when it reaches
-// the gem, a negative one costs a point there.
+// The two kinds of ball the ball games share: a positive ball scores when it
+// reaches its goal, a negative one costs points there.
 #pragma once
 
 #include "platform/reflect/codec.h"

@@ -1,0 +1,198 @@
+// Clip curves and tracks: interpolation per mode, looping and held clips, the pose after
+// a state switch, a track whose object is missing, and the faults a controller reports.
+#include <gtest/gtest.h>
+
+#include "platform/render/renderer.h"
+#include "tests/anim/anim_fixture.h"
+
+namespace gemar::testing {
+namespace {
+
+AnimationCurve Curve(Interpolation mode, std::vector<float> times, std::vector<float> values) {
+  AnimationCurve c;
+  c.interpolation = mode;
+  c.times = std::move(times);
+  c.values = std::move(values);
+  return c;
+}
+
+TEST(AnimationCurve, InterpolatesPerMode) {
+  struct Case {
+    Interpolation mode;
+    float time;
+    float expected;
+  } cases[] = {
+      // Keys 0@0, 10@1, 10@2, 0@4.
+      {Interpolation::Step, -1, 0},      {Interpolation::Step, 0.99f, 0},    {Interpolation::Step, 1, 10},
+      {Interpolation::Step, 3.9f, 10},   {Interpolation::Step, 9, 0},        {Interpolation::Linear, 0.25f, 2.5f},
+      {Interpolation::Linear, 1.5f, 10}, {Interpolation::Linear, 3, 5},      {Interpolation::Linear, 5, 0},
+      {Interpolation::Smooth, 0, 0},     {Interpolation::Smooth, 1, 10},     {Interpolation::Smooth, 4, 0},
+      // Automatic tangents: one-sided at the first key (slope 10), flat through 1..2's
+      // neighbours (slope 5 at key 1: (10 - 0) / 2).
+      {Interpolation::Smooth, 0.5f, 0.5f * 0 + 0.5f * 10 + 0.125f * 10 - 0.125f * 5},
+      // Between 10@2 and 0@4: slopes -10/3 and -5 over a span of 2.
+      {Interpolation::Smooth, 3, 5 - 2.5f / 3 + 1.25f},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " at " << c.time);
+    AnimationCurve curve = Curve(c.mode, {0, 1, 2, 4}, {0, 10, 10, 0});
+    float out = -1;
+    curve.Evaluate(c.time, &out);
+    EXPECT_NEAR(c.expected, out, 1e-4f);
+  }
+}
+
+TEST(AnimationCurve, SmoothPassesThroughKeysOfSeveralNumbers) {
+  AnimationCurve c = Curve(Interpolation::Smooth, {0, 0.5f, 1}, {0, 0, 0, 0, 90, 0, 0, 0, 0});
+  c.width = 3;
+  float out[3];
+  c.Evaluate(0.5f, out);
+  EXPECT_FLOAT_EQ(90, out[1]);
+  c.Evaluate(0.25f, out);
+  EXPECT_GT(out[1], 45) << "smooth leaves the first key along the slope to the peak";
+  EXPECT_EQ(0, out[0]);
+}
+
+// A bird: "Wing" flaps (rotation, looping), "Body" bobs in "rest" (held), "Crest" shows
+// only in flight, "Ghost" is no object, and the body turns red in flight.
+const char* kBird = R"(parameters:
+  - {name: Fly, type: bool}
+clips:
+  - name: rest
+    length: 1
+    tracks:
+      - {path: Body, property: localPosition, keys: [{time: 0, value: [0, 0, 0]}, {time: 1, value: [0, 1, 0]}]}
+      - {path: Crest, property: active, keys: [{time: 0, value: false}]}
+  - name: fly
+    length: 1
+    loop: true
+    tracks:
+      - path: Wing
+        property: localRotation
+        interpolation: linear
+        keys: [{time: 0, value: [0, 0, 0]}, {time: 0.5, value: [0, 0, 60]}, {time: 1, value: [0, 0, 0]}]
+      - {path: Crest, property: active, keys: [{time: 0, value: true}]}
+      - {path: Ghost, property: localScale, keys: [{time: 0, value: [2, 2, 2]}]}
+      - {path: Body, property: color, interpolation: step, keys: [{time: 0, value: [1, 0, 0, 1]}]}
+layers:
+  - name: Base
+    states:
+      - {name: rest, clip: rest}
+      - {name: fly, clip: fly}
+    transitions:
+      - {from: rest, to: fly, conditions: [{parameter: Fly, mode: if}]}
+)";
+
+struct BirdWorld {
+  BirdWorld() {
+    std::string error;
+    controller = AnimatorController::Parse(kBird, "controllers/bird.yaml", error);
+    EXPECT_NE(nullptr, controller) << error;
+    bird = t.Make("Bird");
+    wing = t.Make("Wing", bird);
+    body = t.Make("Body", bird);
+    crest = t.Make("Crest", bird);
+    bodyRenderer = t.Add<MeshRenderer>(body);
+    anim = t.Add<Animator>(bird);
+    anim->controller = controller;
+  }
+  void Step(int frames = 1) { t.Step(frames, 0.25f); }
+  int LogCount(const std::string& needle) const {
+    int n = 0;
+    for (auto& e : t.world.trace().events())
+      if (e.kind == "log" && e.Get("text").find(needle) != std::string::npos) ++n;
+    return n;
+  }
+  float WingAngle() const { return math::ToEuler(wing->transform().localRotation).z; }
+
+  TestWorld t{ProbeRegistry(), AnimOptions()};
+  ControllerRef controller;
+  GameObject *bird, *wing, *body, *crest;
+  MeshRenderer* bodyRenderer;
+  Animator* anim;
+};
+
+TEST(ClipTracks, HeldClipStopsAtItsEndAndLoopingClipRepeats) {
+  BirdWorld w;
+  w.Step(2);  // half a second into "rest"
+  EXPECT_NEAR(0.5f, w.body->transform().localPosition.y, 1e-4f);
+  EXPECT_FALSE(w.crest->activeSelf());
+  w.Step(4);
+  EXPECT_NEAR(1, w.body->transform().localPosition.y, 1e-4f) << "a clip that does not loop holds its last pose";
+
+  w.anim->SetBool("Fly", true);
+  w.Step();  // switches to "fly" this frame
+  EXPECT_NEAR(0, w.WingAngle(), 1e-3f) << "the new clip applies from its start in the frame of the switch";
+  EXPECT_TRUE(w.crest->activeSelf());
+  EXPECT_EQ(Color(1, 0, 0, 1), w.bodyRenderer->material.color);
+  w.Step();
+  EXPECT_NEAR(30, w.WingAngle(), 1e-3f);
+  w.Step();
+  EXPECT_NEAR(60, w.WingAngle(), 1e-3f);
+  w.Step(4);  // a whole round later
+  EXPECT_NEAR(60, w.WingAngle(), 1e-3f) << "a looping clip repeats";
+}
+
+TEST(ClipTracks, MissingObjectIsReportedOnceAndSkipped) {
+  BirdWorld w;
+  w.anim->SetBool("Fly", true);
+  w.Step(6);
+  EXPECT_EQ(1, w.LogCount("clip \"fly\" animates \"Ghost\", which is not below the object"));
+  EXPECT_EQ(Vec3(1, 1, 1), w.bird->transform().localScale) << "nothing else is scaled in its place";
+  EXPECT_NEAR(30, w.WingAngle(), 1e-3f) << "the other tracks still apply";
+}
+
+TEST(ClipTracks, CheckNamesTracksWithoutAnObject) {
+  struct Problems : CheckContext {
+    std::vector<std::string> lines;
+    void Problem(const Component&, const std::string& message) override { lines.push_back(message); }
+    bool SceneExists(const std::string&) const override { return true; }
+    int BuildIndex() const override { return 0; }
+    int BuildCount() const override { return 1; }
+  } problems;
+  BirdWorld w;
+  w.anim->type().RunChecks(*w.anim, problems);
+  EXPECT_EQ((std::vector<std::string>{
+                "controllers/bird.yaml:18: clip \"fly\" animates \"Ghost\", which is not below the object"}),
+            problems.lines);
+}
+
+TEST(ClipTracks, DisabledAnimatorKeepsThePose) {
+  BirdWorld w;
+  w.Step(2);
+  w.anim->SetEnabled(false);
+  w.Step(2);
+  EXPECT_NEAR(0.5f, w.body->transform().localPosition.y, 1e-4f);
+}
+
+TEST(ClipTracks, FaultsNameTheFileAndLine) {
+  struct Case {
+    std::string track;
+    std::string error;
+  } cases[] = {
+      {"{path: A, property: size, keys: [{time: 0, value: 1}]}",
+       "unknown track property \"size\" (one of: localPosition, localRotation, localScale, active, color, emission)"},
+      {"{path: A, property: localScale, keys: [{time: 0, value: [1, 1]}]}",
+       "a localScale key's value is a list of 3 numbers"},
+      {"{path: A, property: color, keys: [{time: 2, value: [1, 1, 1, 1]}]}",
+       "a key's time must lie within the clip (0 to its length)"},
+      {"{path: A, property: active, keys: [{time: 0.5, value: true}, {time: 0.5, value: false}]}",
+       "keys must come in increasing time"},
+      {"{path: A, property: active, interpolation: bouncy, keys: [{time: 0, value: true}]}",
+       "unknown interpolation \"bouncy\" (one of: step, linear, smooth)"},
+      {"{path: A, property: active, keys: []}", "a track needs at least one key"},
+      {"{path: A, property: active, keys: [{time: 0, value: true}], speed: 2}",
+       "unknown field \"speed\" in a track (one of: path, property, interpolation, keys)"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.track);
+    std::string text = "clips:\n  - name: a\n    tracks:\n      - " + c.track +
+                       "\nlayers:\n  - states: [{name: a, clip: a}]\n";
+    std::string error;
+    EXPECT_EQ(nullptr, AnimatorController::Parse(text, "controllers/t.yaml", error));
+    EXPECT_EQ("controllers/t.yaml:4: " + c.error, error);
+  }
+}
+
+}  // namespace
+}  // namespace gemar::testing
