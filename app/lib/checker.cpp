@@ -1,5 +1,7 @@
 #include "app/lib/checker.h"
 
+#include "platform/scene/yaml_text.h"
+
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
@@ -61,7 +63,7 @@ class SceneCheck : public CheckContext {
 std::vector<int> EntryLines(const std::string& buildFile, size_t count) {
   std::vector<int> lines(count, 0);
   try {
-    YAML::Node list = YAML::LoadFile(buildFile)["scenes"];
+    YAML::Node list = LoadYamlFile(buildFile)["scenes"];
     for (size_t i = 0; i < count && i < list.size(); ++i) lines[i] = list[i].Mark().line + 1;
   } catch (const YAML::Exception&) {
     // The list was read a moment ago; without lines the messages still name the entry.

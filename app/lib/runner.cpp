@@ -114,6 +114,12 @@ int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, 
   }
   int start = StartIndex(scenario, world.scenes(), err);
   if (start < 0) return 2;
+  // A run with no steps and no stop time checks nothing: an empty or truncated
+  // scenario file would otherwise pass unnoticed.
+  if (scenario.steps.empty() && !options.stopAt) {
+    err << scenario.file << ":0: no steps\n";
+    return 2;
+  }
   world.trace().SetSink([&](const TraceEvent& e) { out << (options.jsonl ? FormatJson(e) : FormatText(e)) << '\n'; });
   ScenarioRun run(world, scenario, options.stopAt);
   bool stopped = false;

@@ -621,6 +621,10 @@ void Parser::Parse(const YAML::Node& doc, Scenario& out) {
       overLimit = true;
       Error(kv.first, fmt::format("the steps up to here run more than {} frames", kMaxScenarioFrames));
     }
+    if (out.steps.size() == kMaxScenarioSteps) {
+      Error(kv.first, fmt::format("more than {} steps", kMaxScenarioSteps));
+      return;
+    }
     out.steps.push_back(Step{Line(kv.first), std::move(*action)});
   }
 }
@@ -650,7 +654,7 @@ std::optional<Scenario> ParseScenario(const std::string& file, std::vector<std::
     errors.push_back(file + ": cannot read the scenario file");
     return std::nullopt;
   }
-  return ParseDocument([&] { return YAML::LoadFile(file); }, file, errors);
+  return ParseDocument([&] { return LoadYamlFile(file); }, file, errors);
 }
 
 std::optional<Scenario> ParseScenarioText(const std::string& text, const std::string& file,

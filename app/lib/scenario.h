@@ -24,6 +24,8 @@ namespace gemar {
 inline constexpr int64_t kMaxStepFrames = 1'000'000;
 // The most frames a whole scenario may add up to, for the same reason.
 inline constexpr int64_t kMaxScenarioFrames = 10'000'000;
+// Steps one scenario may hold, far above any hand-written or recorded one.
+inline constexpr size_t kMaxScenarioSteps = 200'000;
 // A wait whose game time stands still this many frames in a row (time scale 0)
 // can never end; it is reported instead of spinning to the frame limit.
 inline constexpr int kStalledFrames = 10'000;

@@ -90,7 +90,8 @@ class InstanceContext : public LoadContext {
   }
   std::string Asset(const YAML::Node& at, const std::string& relative) override {
     std::string full = (std::filesystem::path(world_.options().assetsDir) / relative).string();
-    if (std::filesystem::exists(full)) return full;
+    std::error_code ec;  // a name too long for the file system is just not there
+    if (std::filesystem::exists(full, ec)) return full;
     Error(at, "no asset \"" + relative + "\"");
     return "";
   }
@@ -325,14 +326,16 @@ bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
   const AnimationClip& clip = started_->clips[st.clipIndex];
   unsigned generation = run.generation;
   bool fired = false;
-  int first = 0, last = 0;
+  // Whole rounds are counted in double and capped before any cast, so a tiny
+  // clip or a huge speed bounds the work of a frame and overflows nothing.
+  double first = 0, rounds = 0;
   if (clip.loop) {
-    first = static_cast<int>(std::floor(from));
-    last = std::min(static_cast<int>(std::floor(to)), first + kMaxLoopsPerFrame);
+    first = std::floor(static_cast<double>(from));
+    rounds = std::min(std::floor(static_cast<double>(to)) - first, static_cast<double>(kMaxLoopsPerFrame));
   }
-  for (int round = first; round <= last; ++round) {
+  for (int k = 0; k <= static_cast<int>(rounds); ++k) {
     for (const AnimationEvent& e : clip.events) {
-      float at = round + e.time / clip.length;
+      double at = first + k + static_cast<double>(e.time) / clip.length;
       bool crossed = (includeFrom ? at >= from : at > from) && at <= to;
       if (!crossed) continue;
       fired = true;

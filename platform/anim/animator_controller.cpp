@@ -1,6 +1,9 @@
 #include "platform/anim/animator_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -8,6 +11,9 @@
 #include <sstream>
 
 #include "platform/anim/state_behaviour.h"
+#include "platform/scene/yaml_text.h"
+
+#include <yaml-cpp/depthguard.h>
 
 namespace gemar {
 
@@ -123,6 +129,8 @@ class Reader {
     if (c.FindClip(clip.name)) Fail(n["name"], "clip \"" + clip.name + "\" is declared twice");
     if (n["length"]) clip.length = Number(n["length"], "length");
     if (!(clip.length > 0)) Fail(n["length"], "a clip's length must be greater than 0");
+    if (!(clip.length >= kMinClipLength && clip.length <= kMaxClipLength))
+      Fail(n["length"], fmt::format("a clip's length must lie within {} to {} seconds", kMinClipLength, kMaxClipLength));
     if (n["loop"]) clip.loop = Flag(n["loop"], "loop");
     for (const YAML::Node& e : List(n, "events", false)) {
       Keys(e, {"time", "call", "arg"}, "a clip event");
@@ -235,6 +243,8 @@ class Reader {
       if (st.clipIndex < 0) Fail(n["clip"], "state \"" + st.name + "\" names unknown clip \"" + st.clip + "\"");
     }
     if (n["speed"]) st.speed = Number(n["speed"], "speed");
+    if (!(std::abs(st.speed) <= kMaxStateSpeed))
+      Fail(n["speed"], fmt::format("a state's speed must lie within -{0} to {0}", kMaxStateSpeed));
     for (const YAML::Node& b : List(n, "behaviours", false)) st.behaviours.push_back(Behaviour(b));
     return st;
   }
@@ -317,7 +327,8 @@ class Reader {
     GameObject* FindTemplate(const std::string&) override { return nullptr; }
     std::string Asset(const YAML::Node& at, const std::string& relative) override {
       std::string full = (std::filesystem::path(r_.assetsDir_) / relative).string();
-      if (!r_.assetsDir_.empty() && !std::filesystem::exists(full)) r_.Fail(at, "no asset \"" + relative + "\"");
+      std::error_code ec;
+      if (!r_.assetsDir_.empty() && !std::filesystem::exists(full, ec)) r_.Fail(at, "no asset \"" + relative + "\"");
       return full;
     }
     // Field readers that look up types need the world; without one (a controller read
@@ -339,8 +350,17 @@ class Reader {
 std::shared_ptr<const AnimatorController> ParseIn(const std::string& text, const std::string& relative,
                                                   const std::string& assetsDir, World* world, std::string& error) {
   YAML::Node root;
+  if (text.size() > kMaxYamlFileBytes) {
+    error = fmt::format("{}:0: the file is {} bytes, more than the {} a file may hold", relative, text.size(),
+                        kMaxYamlFileBytes);
+    return nullptr;
+  }
   try {
     root = YAML::Load(text);
+  } catch (const YAML::DeepRecursion& e) {
+    error = fmt::format("{}:{}: nesting {} levels deep, deeper than a file may go", relative, e.mark.line + 1,
+                        e.depth());
+    return nullptr;
   } catch (const YAML::ParserException& e) {
     error = relative + ":" + std::to_string(e.mark.line + 1) + ": not valid YAML: " + e.msg;
     return nullptr;

@@ -31,6 +31,12 @@ struct AnimationEvent {
   int line = 0;           // where the event is written in the controller file
 };
 
+// The ranges a controller file is held to: a clip far shorter, or a state far
+// faster, than any animation would only make every frame cross countless rounds.
+inline constexpr float kMinClipLength = 0.001f;
+inline constexpr float kMaxClipLength = 1e6f;
+inline constexpr float kMaxStateSpeed = 1000;
+
 struct AnimationClip {
   std::string name;
   float length = 1;  // seconds

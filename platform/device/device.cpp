@@ -22,7 +22,8 @@ namespace gemar {
 Device::Device(World& world) : world_(world) {
   // The settings file is optional: without it the built-in defaults stand.
   std::string file = world.options().assetsDir + "/settings.yaml";
-  if (!std::filesystem::is_regular_file(file)) return;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
   try {
     YAML::Node s = YAML::LoadFile(file);
     if (s["homePage"]) homePage_ = s["homePage"].as<std::string>();

@@ -1,5 +1,10 @@
 #include "platform/render/particle_system.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "platform/reflect/bind.h"
 #include "platform/run/world.h"
 
@@ -77,10 +82,18 @@ void ParticleSystem::Advance(float dt) {
     }
     time_ -= duration;
   }
-  emitDebt_ += rateOverTime * dt;
-  while (emitDebt_ >= 1) {
-    emitDebt_ -= 1;
-    if (static_cast<int>(particles_.size()) >= maxParticles) continue;
+  // Counted in double and emitted as a whole count, so a huge rate neither stalls
+  // (a float stops changing above 2^24) nor loops once per particle it cannot keep.
+  emitDebt_ += static_cast<double>(rateOverTime) * dt;
+  if (!(emitDebt_ >= 1)) {
+    if (!(emitDebt_ >= 0)) emitDebt_ = 0;  // a negative or not-a-number rate emits nothing
+    return;
+  }
+  double whole = std::floor(emitDebt_);
+  emitDebt_ -= whole;
+  double room = std::max(0, std::min(maxParticles, kMaxParticles) - static_cast<int>(particles_.size()));
+  int count = static_cast<int>(std::min(whole, room));  // what finds no room is dropped
+  for (int i = 0; i < count; ++i) {
     Vec3 dir{NextUnit() * 2 - 1, NextUnit() * 2 - 1, NextUnit() * 2 - 1};
     if (glm::length(dir) < 1e-3f) dir = {0, 1, 0};
     particles_.push_back({transform().position(), glm::normalize(dir) * startSpeed, 0, startLifetime});
@@ -119,7 +132,14 @@ void ParticleSystem::Bind(TypeBuilder<ParticleSystem>& t) {
       .State("isPlaying", &ParticleSystem::playing_)
       .Op("Play", &ParticleSystem::PlayAll)
       .Op("Stop", &ParticleSystem::StopAll)
-      .Op("Clear", &ParticleSystem::ClearAll);
+      .Op("Clear", &ParticleSystem::ClearAll)
+      .Check([](const ParticleSystem& p, CheckContext& ctx) {
+        if (!(p.rateOverTime >= 0 && p.rateOverTime <= kMaxRateOverTime))
+          ctx.Problem(p, fmt::format("rateOverTime {} lies outside 0 to {} particles a second", p.rateOverTime,
+                                     kMaxRateOverTime));
+        if (p.maxParticles < 0 || p.maxParticles > kMaxParticles)
+          ctx.Problem(p, fmt::format("maxParticles {} lies outside 0 to {}", p.maxParticles, kMaxParticles));
+      });
 }
 
 }  // namespace gemar

@@ -16,6 +16,11 @@ namespace gemar {
 
 class ParticleSystem : public Renderer {
  public:
+  // The ranges `gemar check` holds rates and counts to; an effect keeps at most
+  // kMaxParticles whatever its maxParticles says.
+  static constexpr float kMaxRateOverTime = 100000;
+  static constexpr int kMaxParticles = 100000;
+
   bool playOnAwake = true;
   bool looping = true;
   float duration = 5;
@@ -72,7 +77,7 @@ class ParticleSystem : public Renderer {
   bool awakePlayed_ = false;
   bool seeded_ = false;
   float time_ = 0;
-  float emitDebt_ = 0;
+  double emitDebt_ = 0;
   uint32_t rng_ = 1;
   std::vector<Particle> particles_;
 };

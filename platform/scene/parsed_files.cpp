@@ -1,5 +1,7 @@
 #include "platform/scene/parsed_files.h"
 
+#include "platform/scene/yaml_text.h"
+
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -20,11 +22,11 @@ const YAML::Node ParsedFile(const std::string& path) {
   std::error_code ec;
   auto modified = std::filesystem::last_write_time(path, ec);
   uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
-  if (ec) return YAML::LoadFile(path);  // gone or unreadable: let the parser say so
+  if (ec) return LoadYamlFile(path);  // gone or unreadable: let the parser say so
   std::lock_guard lock(mutex);
   auto it = files.find(path);
   if (it != files.end() && it->second.modified == modified && it->second.size == size) return it->second.doc;
-  YAML::Node doc = YAML::LoadFile(path);
+  YAML::Node doc = LoadYamlFile(path);
   files[path] = Entry{modified, size, doc};
   return doc;
 }

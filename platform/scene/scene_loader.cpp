@@ -20,6 +20,16 @@ const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "a
 std::vector<std::string> ObjectKeys() { return {kObjectKeys.begin(), kObjectKeys.end()}; }
 }
 
+// Objects, templates and their instances all count: a few lines of nested YAML
+// aliases or instances could otherwise build millions.
+bool SceneLoader::TooManyObjects(const YAML::Node& at) {
+  size_t count = templates_.size() + (objects_ ? objects_->size() : 0);
+  if (count < kMaxSceneObjects) return false;
+  if (!tooMany_) Error(at, fmt::format("more than {} objects in one scene (templates and instances included)", kMaxSceneObjects));
+  tooMany_ = true;
+  return true;
+}
+
 SceneLoader::SceneLoader(World& world, std::string file, std::string shownAs, std::string assetsDir)
     : world_(world), file_(std::move(file)), assetsDir_(std::move(assetsDir)) {
   scope_.file = std::move(shownAs);
@@ -78,7 +88,9 @@ std::string SceneLoader::Asset(const YAML::Node& at, const std::string& relative
   }
   std::string full = assetsDir_ + "/" + relative;
   Used(full);
-  if (!std::filesystem::is_regular_file(full)) {
+  // The non-throwing form: a name too long for the file system is just not there.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(full, ec)) {
     Error(at, "missing asset \"" + relative + "\"");
     return "";
   }
@@ -90,8 +102,9 @@ GameObject* SceneLoader::FindTemplate(const std::string& name) {
   if (building_.count(name)) return nullptr;  // the caller reports it where the file says so
   if (auto it = templateNodes_.find(name); it != templateNodes_.end()) return BuildTemplate(name, it->second, scope_.file);
   std::string prefab = assetsDir_ + "/prefabs/" + name + ".yaml";
+  std::error_code ec;
   if (name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
-      !std::filesystem::is_regular_file(prefab))
+      !std::filesystem::is_regular_file(prefab, ec))
     return nullptr;
   Used(prefab);
   try {
@@ -210,6 +223,7 @@ GameObject* SceneLoader::BuildObject(const YAML::Node& n, Transform* parent,
     Error(n, "expected an object (a map with name, components, children...)");
     return nullptr;
   }
+  if (TooManyObjects(n)) return nullptr;
   if (n["template"]) return BuildInstance(n, parent, store);
   std::string name = n["name"] && n["name"].IsScalar() ? n["name"].Scalar() : "GameObject";
   store.push_back(std::make_unique<GameObject>(world_, name));

@@ -18,6 +18,10 @@
 
 namespace gemar {
 
+// The objects one scene file may build, templates and instances included: far
+// above any real scene, low enough that a runaway file stops in well under a second.
+inline constexpr size_t kMaxSceneObjects = 50'000;
+
 struct LoadedScene {
   std::vector<std::unique_ptr<GameObject>> objects;    // pre-order: parents before children
   std::vector<std::unique_ptr<GameObject>> templates;  // the file's templates and the prefabs it uses
@@ -68,6 +72,7 @@ class SceneLoader : public LoadContext {
   bool ReadPlacement(GameObject& obj, const std::string& key, const YAML::Node& value);
   GameObject* BuildTemplate(const std::string& name, const YAML::Node& n, const std::string& file);
   void Used(const std::string& file);
+  bool TooManyObjects(const YAML::Node& at);
   void RunDeferred(std::vector<Deferred>& list);
 
   World& world_;
@@ -82,6 +87,7 @@ class SceneLoader : public LoadContext {
   std::set<std::string> building_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<std::unique_ptr<GameObject>>* objects_ = nullptr;
+  bool tooMany_ = false;
 };
 
 }  // namespace gemar

@@ -1,5 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
+#include "platform/scene/yaml_text.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
@@ -15,7 +17,7 @@ SceneManager::SceneManager(World& world) : world_(world) {}
 bool SceneManager::ReadBuildList(std::string& error) {
   std::string file = world_.options().scenesDir + "/build.yaml";
   try {
-    YAML::Node doc = YAML::LoadFile(file);
+    YAML::Node doc = LoadYamlFile(file);
     YAML::Node list = doc["scenes"];
     if (!list || !list.IsSequence()) {
       error = file + ": expected a list \"scenes:\" of scene paths";

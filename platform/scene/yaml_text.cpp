@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <yaml-cpp/depthguard.h>
+
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -23,8 +26,20 @@ bool TabIndented(const std::string& file, int index) {
 
 }  // namespace
 
+YAML::Node LoadYamlFile(const std::string& path) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxYamlFileBytes)
+    throw YAML::ParserException(YAML::Mark::null_mark(),
+                                fmt::format("the file is {} bytes, more than the {} a file may hold", size,
+                                            kMaxYamlFileBytes));
+  return YAML::LoadFile(path);
+}
+
 std::string YamlErrorText(const std::string& file, const YAML::Exception& e) {
   int line = e.mark.is_null() ? 0 : e.mark.line + 1;
+  if (auto* deep = dynamic_cast<const YAML::DeepRecursion*>(&e))
+    return fmt::format("{}:{}: nesting {} levels deep, deeper than a file may go", file, line, deep->depth());
   if (!e.mark.is_null() && TabIndented(file, e.mark.line))
     return fmt::format("{}:{}: tabs cannot indent YAML; use spaces ({})", file, line, e.msg);
   return fmt::format("{}:{}: {}", file, line, e.msg);

@@ -11,6 +11,15 @@
 
 namespace gemar {
 
+// What one YAML file may be, well above any real scene, controller or scenario:
+// beyond these a file is refused with a clear error rather than exhausting the app.
+inline constexpr uintmax_t kMaxYamlFileBytes = 4u << 20;  // 4 MiB
+
+// YAML::LoadFile, refusing a file larger than kMaxYamlFileBytes (a
+// YAML::ParserException naming its size). Nesting is bounded by the parser
+// itself (YAML::DeepRecursion), which YamlErrorText names with its depth.
+YAML::Node LoadYamlFile(const std::string& path);
+
 // "FILE:LINE: message" for a parse error of `file`.
 std::string YamlErrorText(const std::string& file, const YAML::Exception& e);
 

@@ -294,6 +294,18 @@ TEST(Animator, ClipEventsFireOncePerCrossingAndPerLoop) {
   }
 }
 
+// An animator sped up beyond any range crosses countless rounds a frame: the
+// work stays bounded, nothing overflows, and the event at time 0 still fires.
+TEST(Animator, HugeSpeedBoundsTheRoundsOfAFrame) {
+  AnimWorld w;
+  w.anim->speed = 1e30f;
+  w.Step(3);
+  auto steps = Probe::StepsOf("Bee");
+  auto pings = std::count(steps.begin(), steps.end(), "Ping");
+  EXPECT_GE(pings, 1);
+  EXPECT_LE(pings, 3 * 1001);
+}
+
 TEST(Animator, EventArgumentsReachTheOperation) {
   AnimWorld w;
   w.Step(2);  // idle crosses 0.5: Count(3)

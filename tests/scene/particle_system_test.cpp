@@ -141,3 +141,25 @@ TEST(Particles, OneShotEffectEndsAfterItsDuration) {
 
 }  // namespace
 }  // namespace gemar::testing
+
+namespace gemar::testing {
+namespace {
+
+// A rate far past float precision and a cap far past memory: the frame ends,
+// and the effect holds what the particle limit allows, no more.
+TEST(Particles, HugeRateAndCapStayBounded) {
+  TestWorld t;
+  ParticleSystem* ps = Effect(t, "Flood", 1, true);
+  ps->rateOverTime = 2e9f;
+  ps->maxParticles = 2'000'000'000;
+  ps->startLifetime = 100;
+  t.Step(3);
+  EXPECT_EQ(ParticleSystem::kMaxParticles, ps->particleCount());
+  ps->rateOverTime = -5;
+  ps->Clear(false);
+  t.Step(2);
+  EXPECT_EQ(0, ps->particleCount());
+}
+
+}  // namespace
+}  // namespace gemar::testing

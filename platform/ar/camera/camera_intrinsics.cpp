@@ -35,6 +35,17 @@ bool LoadCalibration(const std::string& file, CameraIntrinsics& out, std::string
     if (!fs.isOpened()) return fail("cannot read the calibration file");
     for (const char* key : {"camera_matrix", "image_width", "image_height"})
       if (fs[key].empty()) return fail(std::string(key) + ": missing (a calibration needs camera_matrix (3 x 3), image_width and image_height)");
+    // OpenCV allocates what a matrix's rows and cols say before it reads the data,
+    // so a file of a few bytes could ask for gigabytes: the shape is looked at first.
+    auto tooLarge = [&](const char* key, int most) {
+      cv::FileNode n = fs[key];
+      if (n.empty() || !n.isMap()) return false;
+      double rows = n["rows"].isInt() ? static_cast<int>(n["rows"]) : 0, cols = n["cols"].isInt() ? static_cast<int>(n["cols"]) : 0;
+      return rows < 0 || cols < 0 || rows * cols > most;
+    };
+    if (tooLarge("camera_matrix", 9)) return fail("camera_matrix: must be a 3 x 3 matrix");
+    if (tooLarge("distortion_coefficients", 14))
+      return fail("distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers");
     cv::Mat m, d;
     fs["camera_matrix"] >> m;
     if (!fs["distortion_coefficients"].empty())

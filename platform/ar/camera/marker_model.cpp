@@ -1,5 +1,7 @@
 #include "platform/ar/camera/marker_model.h"
 
+#include "platform/scene/yaml_text.h"
+
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
@@ -150,7 +152,7 @@ bool LoadMarker(const std::string& yamlFile, MarkerModel& out, std::string& erro
   namespace fs = std::filesystem;
   YAML::Node doc;
   try {
-    doc = YAML::LoadFile(yamlFile);
+    doc = LoadYamlFile(yamlFile);
   } catch (const YAML::Exception& e) {
     error = yamlFile + ": cannot read the marker description: " + e.msg;
     return false;

@@ -1,5 +1,7 @@
 #include "platform/ar/camera/tracker_settings.h"
 
+#include "platform/scene/yaml_text.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <functional>
@@ -10,7 +12,7 @@ namespace gemar {
 bool LoadTrackerSettings(const std::string& file, TrackerSettings& out, std::string& error) {
   YAML::Node doc;
   try {
-    doc = YAML::LoadFile(file);
+    doc = LoadYamlFile(file);
   } catch (const YAML::Exception& e) {
     error = file + ": cannot read the tracker settings: " + e.msg;
     return false;
