@@ -6,25 +6,11 @@
 #include "games/arcade/gem_collector.h"
 #include "games/arcade/gem_status_cirlec.h"
 #include "platform/ui/canvas.h"
+#include "tests/support/check_problems.h"
 #include "tests/arcade/arcade_world.h"
 
 namespace gemar::testing {
 namespace {
-
-class Problems : public CheckContext {
- public:
-  void Problem(const Component&, const std::string& message) override { found.push_back(message); }
-  bool SceneExists(const std::string&) const override { return true; }
-  int BuildIndex() const override { return 0; }
-  int BuildCount() const override { return 1; }
-  std::vector<std::string> found;
-};
-
-std::vector<std::string> Check(const Component& c) {
-  Problems p;
-  c.type().RunChecks(c, p);
-  return p.found;
-}
 
 TEST(ArcadeChecks, AGemCollectorNeedsFourOfEach) {
   ArcadeWorld w;

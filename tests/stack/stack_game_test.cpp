@@ -15,6 +15,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "tests/support/check_problems.h"
 #include "tests/scoring/scoring_world.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"
@@ -275,21 +276,6 @@ TEST(StackSkinsScene, LockedCardsShowTheirRuleAndUnlockedOnesAreChosen) {
   EXPECT_EQ(text("Canvas/Chosen"), "Candy chosen!");
   EXPECT_EQ(text("Canvas/Cards/Candy/Rule"), "Chosen");
   EXPECT_EQ(LoadProgress(w.world).chosenSkin, "Candy");
-}
-
-class Problems : public CheckContext {
- public:
-  void Problem(const Component&, const std::string& message) override { found.push_back(message); }
-  bool SceneExists(const std::string&) const override { return true; }
-  int BuildIndex() const override { return 0; }
-  int BuildCount() const override { return 1; }
-  std::vector<std::string> found;
-};
-
-std::vector<std::string> Check(const Component& c) {
-  Problems p;
-  c.type().RunChecks(c, p);
-  return p.found;
 }
 
 TEST(StackChecks, OutOfRangeFieldsAreReportedAndSkippedAtRunTime) {
