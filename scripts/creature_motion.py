@@ -195,7 +195,7 @@ def _flow(v):
     return _fmt(v, 6) if isinstance(v, float) else str(v)
 
 
-def write(controller, pose, clips, prefix="", samples=12, note=None):
+def write(controller, pose, clips, prefix="", samples=12):
     """Rewrites the clips section of `controller`: every clip keeps its name,
     length, loop and events and gets tracks for every part any clip moves
     (a part a clip leaves alone is held at rest there, so no pose lingers
@@ -260,8 +260,6 @@ def write(controller, pose, clips, prefix="", samples=12, note=None):
             lines.append(f"      - {{path: \"{prefix}{name}\", property: {prop_name}, interpolation: smooth, keys: [{ks}]}}")
     generated = "# The tracks below are written by scripts/make_creature_motion.py from the\n" \
                 "# scene's rest pose: change the motion there and run it again.\n"
-    head = head.replace(generated, "")
-    if note:
-        head = head.rstrip("\n") + "\n"
+    head = head.replace("\n" + generated.rstrip("\n"), "")
     with open(controller, "w") as f:
         f.write(head + "\n" + generated + "\n".join(lines) + "\nlayers:\n" + tail)

@@ -68,7 +68,7 @@ def cobra():
         "terrified": ([Grow(["Hood"], x=wave(0.1, 3, base=1.35)), Grow(like(p, "HoodMark"), x=1.3),
                        Turn(neck, base, x=keys((0, 0), (0.2, 18), (1, 18)), z=wave(6, 6)), Shift(neck, y=0.012)], 36),
         "attack": [Grow(["Hood"], x=keys((0, 1), (0.2, 1.4), (0.8, 1.4), (1, 1))),
-                   Turn(neck, base, x=keys((0, 0), (0.25, 22), (0.45, -55), (0.7, -55), (1, 0)))],
+                   Turn(neck, base, x=keys((0, 0), (0.25, 22), (0.45, -35), (0.7, -35), (1, 0)))],
         "crawl2": ([Shift([c], x=wave(0.004, 1, i / 6)) for i, c in enumerate(coils)]
                    + [flick, Turn(neck, base, z=wave(14)), Shift(neck, x=wave(0.004, 1, 0.1))], 16),
     })
@@ -160,7 +160,9 @@ def ladybug():
     every_bug = everything(p)
 
     def open_wings(amount, flap_amp, cycles):
-        return [Grow(flyers, all=lambda t: 1 + 14 * amount(t)),
+        # the wings unfold outward from their roots by the shell's middle line
+        return [Grow(flyers, x=lambda t: 1 + 9 * amount(t), y=lambda t: 1 + 3 * amount(t), z=lambda t: 1 + 8 * amount(t)),
+                Shift(["LeftFlyWing"], x=lambda t: -0.0072 * amount(t)), Shift(["RightFlyWing"], x=lambda t: 0.0072 * amount(t)),
                 Turn(["LeftFlyWing"], lw, z=lambda t: flap_amp(t) * math.sin(2 * math.pi * cycles * t)),
                 Turn(["RightFlyWing"], rw, z=lambda t: -flap_amp(t) * math.sin(2 * math.pi * cycles * t)),
                 Turn(shell, [0, 0.02, 0.01], x=lambda t: -12 * amount(t))]
