@@ -103,8 +103,8 @@ def dragon():
             Turn(tail, tail_base, z=wave(-8, 1, 0.5, base=-10)),
             Turn(legs, [0, 0.02, 0], z=const(0)), Grow(legs, y=0.6),
             Shift(everything(p, ["FireGlow"]), y=wave(0.004, 1, 0.75, base=0.025))],
-        "sleep": [Turn(head + ["Neck"], neck_base, z=-28), Shift(head, y=-0.008)] + wings(const(-12))
-                 + [Grow(["Body", "Belly"], y=wave(0.04, 1, base=1.0)), Turn(tail, tail_base, y=40)],
+        "sleep": [Turn(head + ["Neck"], neck_base, z=wave(3, 1, 0, -28)), Shift(head, y=-0.008)] + wings(wave(6, 1, 0, -10))
+                 + [Grow(["Body", "Belly"], y=wave(0.08, 1, base=1.0)), Turn(tail, tail_base, y=wave(6, 1, 0, 40))],
     })
 
 
@@ -211,7 +211,8 @@ def rainbow_frog():
     skin = everything(p, back_legs + ["Tongue", "FlySpot"] + like(p, "LeftArm", "RightArm"))
     throat = ["Throat"] if "Throat" in p else []
     write(C + "rainbow_frog.yaml", p, {
-        "idle": [Grow(["Body"] + throat, y=wave(0.05, 2, base=1)), Shift(like(p, "LeftPupil", "RightPupil"), x=wave(0.0008))],
+        "idle": [Grow(["Body"], y=wave(0.05, 2, base=1)), Grow(throat, all=wave(0.25, 2, base=1.1)),
+                 Grow(like(p, "LeftPupil", "RightPupil"), y=keys((0, 1), (0.45, 1), (0.5, 0.2), (0.55, 1), (1, 1)))],
         "hop": [Shift(skin + like(p, "LeftArm", "RightArm"), y=keys((0, 0), (0.15, -0.002), (0.5, 0.03), (0.85, 0), (1, 0))),
                 Turn(skin, [0, 0.01, 0], x=keys((0, 0), (0.2, -20), (0.6, 10), (0.85, 0), (1, 0))),
                 Shift(back_legs, y=keys((0, 0), (0.2, 0), (0.5, 0.022), (0.85, 0), (1, 0)),
