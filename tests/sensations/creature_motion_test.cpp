@@ -3,6 +3,8 @@
 // where rest begins, so the switch to rest does not jump.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/anim/animator.h"
 #include "tests/support/test_world.h"
 
@@ -64,6 +66,92 @@ TEST(CreatureMotion, EveryStateMovesTheCreature) {
     Pose before = PoseOf(t, part);
     t.Step(static_cast<int>(c.later * 60 + 0.5f));
     EXPECT_GT(Distance(before, PoseOf(t, part)), 2) << part << " stays still";
+  }
+}
+
+// Every part below a creature, by path, with its local pose and scale.
+std::map<std::string, std::pair<Pose, Vec3>> PartsOf(GameObject& root, const std::string& prefix = "") {
+  std::map<std::string, std::pair<Pose, Vec3>> parts;
+  for (Transform* child : root.transform().children()) {
+    const Transform& t = *child;
+    std::string path = prefix + child->gameObject().name;
+    parts[path] = {{t.localPosition, math::ToEuler(t.localRotation)}, t.localScale};
+    parts.merge(PartsOf(child->gameObject(), path + "/"));
+  }
+  return parts;
+}
+
+// The pose of every part a short moment after the state was played from `normalizedTime`.
+std::map<std::string, std::pair<Pose, Vec3>> PoseInState(const char* scene, const char* creature, const std::string& state,
+                                                          float normalizedTime) {
+  TestWorld t;
+  EXPECT_TRUE(t.Load(scene));
+  GameObject* root = t.world.Find(creature);
+  if (!root || !root->GetComponent<Animator>()) {
+    ADD_FAILURE() << creature << " has no animator";
+    return {};
+  }
+  auto* animator = root->GetComponent<Animator>();
+  t.Step();
+  // Controllers driven by flags stay in a state while its flag is the one set.
+  for (const AnimatorParameter& p : animator->controller->parameters)
+    if (p.type == ParameterType::Bool) animator->SetBool(p.name, p.name == state);
+  animator->Play(state, 0, normalizedTime);
+  t.Step();
+  EXPECT_EQ(state, animator->CurrentStateName(0));
+  return PartsOf(*root);
+}
+
+// Every state of every creature's controller moves some part: the pose a
+// quarter of the way into the state's clip differs from the pose further on.
+// (The two moments are not a whole number of beats apart for the beats the
+// clips use, so a wing beating several times per clip still shows.)
+TEST(CreatureMotion, EveryStateOfEveryCreatureMovesAPart) {
+  struct Case {
+    const char* scene;
+    const char* creature;
+  } cases[] = {
+      {"Scenes/Sensations/Cobra/01 - ARCobra", "ImageTarget/Cobra"},
+      {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon"},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee"},
+      {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird"},
+      {"Scenes/Sensations/Kitten/01 - ARKitten", "ImageTarget/Kitten"},
+      {"Scenes/Sensations/LadyBug/01 - ARLadyBug", "ImageTarget/LadyBug"},
+      {"Scenes/Sensations/Lizard/01 - ARLizard", "ImageTarget/Lizard"},
+      {"Scenes/Sensations/Monarch/01 - ARMonarch", "ImageTarget/Monarch"},
+      {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho"},
+      {"Scenes/Sensations/RainbowFrog/01 - ARFrog", "ImageTarget/RainbowFrog"},
+      {"Scenes/Sensations/Tarantula/01 - ARTarantula", "ImageTarget/Tarantula"},
+      {"Scenes/Sensations/Turtle/01 - ARTurtle", "ImageTarget/Turtle"},
+      {"Scenes/Sensations/Unicorn/01 - ARUnicorn", "ImageTarget/Unicorn"},
+      {"Scenes/Sensations/UnicornLove/01 - ARUnicornLove", "ImageTarget/UnicornLove"},
+      {"Scenes/Sensations/WolfSpider/01 - ARWolfSpider", "ImageTarget/GemPosition/WolfSpider"},
+      {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> states;
+    {
+      TestWorld t;
+      ASSERT_TRUE(t.Load(c.scene)) << c.scene;
+      GameObject* root = t.world.Find(c.creature);
+      ASSERT_TRUE(root && root->GetComponent<Animator>()) << c.creature;
+      const ControllerRef& controller = root->GetComponent<Animator>()->controller;
+      ASSERT_TRUE(controller && !controller->layers.empty()) << c.creature;
+      for (const AnimatorState& s : controller->layers[0].states) states.push_back(s.name);
+    }
+    for (const std::string& state : states) {
+      SCOPED_TRACE(std::string(c.creature) + " " + state);
+      auto early = PoseInState(c.scene, c.creature, state, 0.13f);
+      auto later = PoseInState(c.scene, c.creature, state, 0.41f);
+      float most = 0;
+      for (const auto& [path, pose] : early) {
+        if (!later.count(path)) continue;
+        const auto& [pose2, scale2] = later.at(path);
+        float d = Distance(pose.first, pose2) + glm::length(pose.second - scale2) * 1000;
+        most = std::max(most, d);
+      }
+      EXPECT_GT(most, 2) << "no part of " << c.creature << " moves in " << state;
+    }
   }
 }
 
