@@ -227,7 +227,13 @@ def write(controller, pose, clips, prefix="", samples=12):
             out, prev = [], None
             for _, p in frames:
                 a = to_euler(p[name]["rot"])
-                prev = a if prev is None else _unwrap(prev, a)
+                if prev is not None:
+                    # the same turn has two sets of angles: keep the one nearer the last key,
+                    # so the keys between them never swing through a flip
+                    other = [180 - a[0], a[1] + 180, a[2] + 180]
+                    a = min((_unwrap(prev, a), _unwrap(prev, other)),
+                            key=lambda v: max(abs(x - y) for x, y in zip(v, prev)))
+                prev = a
                 out.append(prev)
             return out
         return [p[name][prop] for _, p in frames]

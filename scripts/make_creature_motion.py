@@ -19,7 +19,7 @@ def like(pose, *prefixes, but=()):
 def hip(pose, name):
     """The end of a limb part nearer the body's middle line (x-z)."""
     ends = [point(pose, name, [0, s, 0]) for s in (-0.5, 0.5)]
-    return min(ends, key=lambda p: abs(p[2]) if abs(p[2]) > 1e-4 else abs(p[0]))
+    return min(ends, key=lambda p: math.hypot(p[0], p[2]))
 
 
 def side(name):
@@ -27,16 +27,21 @@ def side(name):
 
 
 def legs_walk(pose, groups, amp, cycles=1, lift=0.0):
-    """Each leg (its parts) swings forward and back about the y axis at its hip;
-    groups alternate half a cycle apart."""
+    """Each leg (its parts) swings forward and back about the y axis at its hip,
+    raised by `lift` degrees while it swings forward; groups alternate half a
+    cycle apart."""
     moves = []
     for g, names in enumerate(groups):
         for leg in names:
             parts = like(pose, leg)
             base = hip(pose, parts[0])
-            moves.append(Turn(parts, base, y=wave(amp, cycles, 0.5 * g)))
-            if lift:
-                moves.append(Shift(parts, y=lambda t, g=g: max(0.0, lift * math.sin(2 * math.pi * (cycles * t + 0.5 * g)))))
+            out = [pose[parts[0]]["pos"][i] - base[i] for i in range(3)]
+            raised = lambda t, g=g: lift * max(0.0, math.sin(2 * math.pi * (cycles * t + 0.5 * g)))
+            if abs(out[2]) >= abs(out[0]):  # a leg reaching out along z rises by a turn about x
+                turn = Turn(parts, base, y=wave(amp, cycles, 0.5 * g), x=lambda t, r=raised, s=-math.copysign(1, out[2]): s * r(t))
+            else:
+                turn = Turn(parts, base, y=wave(amp, cycles, 0.5 * g), z=lambda t, r=raised, s=math.copysign(1, out[0]): s * r(t))
+            moves.append(turn)
     return moves
 
 
@@ -177,7 +182,7 @@ def ladybug():
                     + [Shift(every_bug, y=keys((0, 0.02), (0.7, 0), (1, 0)))], 48),
         "attack": [Shift(bug, z=keys((0, 0), (0.3, 0.003), (0.5, -0.008), (0.7, -0.008), (1, 0))),
                    Turn(ant, [0, 0.013, -0.02], x=keys((0, 0), (0.5, -30), (1, 0)))],
-        "walk": legs_walk(p, walk_groups, 25, 2, 0.0015) + [Turn(bug, [0, 0, 0], y=wave(4, 2)),
+        "walk": legs_walk(p, walk_groups, 25, 2, 15) + [Turn(bug, [0, 0, 0], y=wave(4, 2)),
                                                             Turn(ant, [0, 0.013, -0.02], y=wave(10, 2))],
     })
 
@@ -246,7 +251,7 @@ def tarantula():
                    + [Turn(like(p, "LeftLeg1"), hip(p, "LeftLeg1Top"), x=bump(-15, 1))],
         "bite": [Turn(front, [0.0, 0.014, 0], z=keys((0, 0), (0.3, 20), (0.5, -8), (0.7, -8), (1, 0))),
                  Turn(like(p, "LeftFang", "RightFang"), [0.021, 0.011, 0], z=keys((0, 0), (0.4, 0), (0.5, -40), (0.8, -40), (1, 0)))],
-        "walk": (legs_walk(p, groups, 20, 2, 0.003) + [Shift(body, y=bump(0.001, 4)), Shift(spider, x=wave(0.002, 2))], 24),
+        "walk": (legs_walk(p, groups, 20, 2, 20) + [Shift(spider, y=bump(0.001, 4), x=wave(0.002, 2))], 24),
         "rear": [Turn(spider, [-0.02, 0.004, 0], z=keys((0, 0), (0.3, 28), (0.75, 28), (1, 0)))]
                 + [Turn(like(p, l), hip(p, l + "Top"), x=keys((0, 0), (0.3, -45 * side(l)), (0.75, -45 * side(l)), (1, 0)))
                    for l in ("LeftLeg1", "RightLeg1", "LeftLeg2", "RightLeg2")],
@@ -264,7 +269,7 @@ def wolf_spider():
     write(C + "wolf_spider.yaml", p, {
         "idle": [Grow(["Abdomen", "AbdomenStripe"], all=wave(0.04, 1, base=1))]
                 + [Turn(like(p, l), hip(p, l + "Top"), x=bump(-12 * side(l), 1)) for l in ("LeftLeg1", "RightLeg1")],
-        "walk": (legs_walk(p, groups, 20, 2, 0.003) + [Shift(body, y=bump(0.001, 4))], 24),
+        "walk": (legs_walk(p, groups, 20, 2, 20) + [Shift(spider, y=bump(0.001, 4))], 24),
         "eggs": [Shift(["EggSac"], y=wave(0.0015, 2)), Turn(["EggSac"], [-0.024, 0.012, 0], z=wave(8, 1))]
                 + legs_walk(p, groups, 6, 1),
         "babies": [Shift(["Babies"], y=bump(0.0025, 4)), Grow(["Abdomen", "AbdomenStripe"], all=wave(0.04, 2, base=1))],

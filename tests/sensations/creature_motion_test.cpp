@@ -155,6 +155,59 @@ TEST(CreatureMotion, EveryStateOfEveryCreatureMovesAPart) {
   }
 }
 
+// A limb turns about its joint: while it beats or swings, the joint's point
+// stays where it is on the body, and the limb's far end travels.
+TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
+  struct Case {
+    const char* scene;
+    const char* creature;
+    const char* state;
+    const char* body;
+    const char* limb;
+    Vec3 joint;  // in the limb's own unit box
+    Vec3 far;
+    int quarterBeat;  // frames
+  } cases[] = {
+      {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon", "fly", "Body", "LeftWing", {0, 0, -0.5f}, {0, 0, 0.5f}, 15},
+      {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird", "fly", "Body", "RightWing",
+       {0, 0, 0.5f}, {0, 0, -0.5f}, 2},
+      {"Scenes/Sensations/LadyBug/01 - ARLadyBug", "ImageTarget/LadyBug", "fly", "Shell", "LeftFlyWing", {0.5f, 0, 0},
+       {-0.5f, 0, 0}, 2},
+      {"Scenes/Sensations/Tarantula/01 - ARTarantula", "ImageTarget/Tarantula", "walk", "Cephalothorax", "LeftLeg2Top",
+       {0, -0.5f, 0}, {0, 0.5f, 0}, 9},
+      {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch", "fly", "Model/Body", "Model/LeftWing", {0.5f, 0, 0},
+       {-0.5f, 0, 0}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.creature) + " " + c.state + " " + c.limb);
+    TestWorld t;
+    ASSERT_TRUE(t.Load(c.scene));
+    GameObject* root = t.world.Find(c.creature);
+    ASSERT_NE(nullptr, root);
+    GameObject* body = t.world.Find(std::string(c.creature) + "/" + c.body);
+    GameObject* limb = t.world.Find(std::string(c.creature) + "/" + c.limb);
+    ASSERT_TRUE(body && limb);
+    auto* animator = root->GetComponent<Animator>();
+    for (const AnimatorParameter& p : animator->controller->parameters)
+      if (p.type == ParameterType::Bool) animator->SetBool(p.name, p.name == c.state);
+    animator->Play(c.state);
+    t.Step();
+    // Points in the body's frame (its unit box), so a body that bobs carries its joints along.
+    auto onBody = [&](Vec3 local) { return body->transform().InverseTransformPoint(limb->transform().TransformPoint(local)); };
+    // A limb's ends are the two faces of its unit box; the joint is the one by the body.
+    // Looked at every frame for half a beat.
+    Vec3 joint = onBody(c.joint), far = onBody(c.far);
+    float slide = 0, travel = 0;
+    for (int frame = 0; frame < 2 * c.quarterBeat; ++frame) {
+      t.Step();
+      slide = std::max(slide, glm::distance(joint, onBody(c.joint)));
+      travel = std::max(travel, glm::distance(far, onBody(c.far)));
+    }
+    EXPECT_LT(slide, 0.02f) << "the joint slides along the body";
+    EXPECT_GT(travel, 0.08f) << "the far end stays";
+  }
+}
+
 // Every track of a landing ends where the same track of rest begins.
 TEST(CreatureMotion, LandingEndsInTheRestPose) {
   for (const char* name : {"monarch", "blue_morpho", "honey_bee"}) {
