@@ -50,6 +50,7 @@ uniform int night;          // 1: a night texture where the surface faces away f
 uniform sampler2D nightTex;
 uniform vec4 lightPos;      // w 1: a point the light is at; w 0: xyz is the way the light shines
 uniform int unlit;
+uniform int patterned;      // 1: tex holds marks over the colour (alpha: how much they cover)
 uniform vec3 cameraPosition;
 uniform vec3 ambient;
 uniform int lightCount;
@@ -65,7 +66,8 @@ uniform float projectorCircle;   // its "_MoveCirle": a ring of that size (< 0 w
 out vec4 fragColor;
 void main() {
   vec2 uv = vUv * texTransform.xy + texTransform.zw;
-  vec4 albedo = color * texture(tex, uv);
+  vec4 texel = texture(tex, uv);
+  vec4 albedo = patterned == 1 ? vec4(mix(color.rgb, texel.rgb, texel.a), color.a) : color * texel;
   vec3 rgb = albedo.rgb;
   if (night == 1) {
     vec3 toLight = lightPos.w > 0.5 ? lightPos.xyz - vWorld : -lightPos.xyz;
@@ -107,11 +109,13 @@ void main() {
 struct MeshItem {
   Mat4 model;
   const Material* material;
-  Mesh mesh;
+  const GpuMesh* mesh;
   bool unlit;
   GLuint texture;
   float depth;
   GLuint nightTexture = 0;  // 0: no night side
+  Color tint{1, 1, 1, 1};   // a model part's base colour
+  bool patterned = false;
 };
 
 // Where the night side's light is: "_LightPos" (a point) wins over "_LightDir".
@@ -177,8 +181,20 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     if (!Shown(*mr)) continue;
     Mat4 model = mr->transform().localToWorldMatrix();
     const Material& m = mr->drawnMaterial();
-    GLuint tex = r.textures.Get(m.texture).id;
-    MeshItem item{model, &m, mr->mesh, false, tex, depthOf(model)};
+    if (mr->model) {
+      // Each part of a model in its own base colour and texture, times the material's colour.
+      for (const GpuModelPart& part : r.meshes.Of(mr->model)) {
+        MeshItem item{model, &m, &part.mesh, false, part.texture ? part.texture : r.textures.white().id, depthOf(model)};
+        item.tint = part.baseColor;
+        (m.color.a * part.baseColor.a < 0.999f ? clear : opaque).push_back(item);
+      }
+      continue;
+    }
+    bool patterned = m.pattern.kind != PatternKind::None;
+    GLuint tex = patterned ? r.textures.Of(m.pattern).id : r.textures.Get(m.texture).id;
+    const GpuMesh* mesh = mr->shape.kind != ShapeKind::None ? &r.meshes.Of(mr->shape) : &r.meshes.Primitive(mr->mesh);
+    MeshItem item{model, &m, mesh, false, tex, depthOf(model)};
+    item.patterned = patterned;
     const std::string& nightPicture = m.GetTexture("_NightTex");
     if (!nightPicture.empty() && (m.HasVector("_LightPos") || m.HasVector("_LightDir")))
       item.nightTexture = r.textures.Get(nightPicture).id;
@@ -193,7 +209,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     // The plane mesh is 10 units across; its v axis runs along +z.
     Mat4 model = math::TRS(target->transform().position(), target->transform().rotation(),
                            Vec3(target->width / 10, 1, depth / 10));
-    opaque.push_back({model, &kMarkerMaterial, Mesh::Plane, true, t.id, depthOf(model)});
+    opaque.push_back({model, &kMarkerMaterial, &r.meshes.Primitive(Mesh::Plane), true, t.id, depthOf(model)});
   }
   std::stable_sort(clear.begin(), clear.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
 
@@ -213,7 +229,8 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     // A "_TintColor" (the glow shaders' tint) colours the whole surface.
     auto tint = item.material->colors.find("_TintColor");
     Color by = tint == item.material->colors.end() ? Color(1) : tint->second;
-    s.Set("color", item.material->color * by);
+    s.Set("color", item.material->color * by * item.tint);
+    s.Set("patterned", item.patterned ? 1 : 0);
     s.Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
     s.Set("texTransform", TexTransform(*item.material));
     s.Set("unlit", item.unlit ? 1 : 0);
@@ -226,7 +243,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
       glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, item.texture);
-    r.meshes.Draw(item.mesh);
+    MeshLibrary::Draw(*item.mesh);
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

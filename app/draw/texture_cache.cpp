@@ -75,4 +75,12 @@ const Texture& TextureCache::Made(const std::string& name, Picture (*make)()) {
   return made_.emplace(name, Upload(make(), false)).first->second;
 }
 
+const Texture& TextureCache::Of(const Pattern& pattern) {
+  constexpr int kSize = 256;
+  std::string key = "pattern " + pattern.Key();
+  auto it = made_.find(key);
+  if (it != made_.end()) return it->second;
+  return made_.emplace(key, Upload({kSize, kSize, DrawPattern(pattern, kSize)}, true)).first->second;
+}
+
 }  // namespace gemar

@@ -8,6 +8,7 @@
 
 #include "app/draw/gl.h"
 #include "app/draw/picture.h"
+#include "platform/render/pattern.h"
 
 namespace gemar {
 
@@ -32,6 +33,8 @@ class TextureCache {
   const Texture& GetOr(const std::string& assetPath, Picture (*fallback)(), bool mipmaps = true);
   // A picture the drawer makes itself, made once under `name`.
   const Texture& Made(const std::string& name, Picture (*make)());
+  // A material's pattern drawn by code, once for the same pattern.
+  const Texture& Of(const Pattern& pattern);
   const Texture& white() const { return white_; }
   // Files that could not be read, one line each.
   const std::string& problems() const { return problems_; }
