@@ -86,7 +86,7 @@ def dragon():
     neck_base = [0.02, 0.04, 0]
     tail = like(p, "Tail")
     tail_base = [-0.024, 0.027, 0]
-    lw, rw = point(p, "LeftWing", [0, 0, -0.5]), point(p, "RightWing", [0, 0, 0.5])
+    lw, rw = p["LeftWing"]["pos"], p["RightWing"]["pos"]  # wing shapes: the root is the object's place
     legs = like(p, "FrontLeftLeg", "FrontRightLeg", "BackLeftLeg", "BackRightLeg")
 
     def wings(angle):
@@ -332,7 +332,7 @@ def unicorn(scene, root, controller, fly_clip):
 # --- the story monarch: the prefab under "Model", wings along x ------------------------------
 def story_monarch():
     p = rest_pose("assets/prefabs/StoryMonarch.yaml", None)
-    lw, rw = point(p, "LeftWing", [0.5, 0, 0]), point(p, "RightWing", [-0.5, 0, 0])
+    lw, rw = p["LeftWing"]["pos"], p["RightWing"]["pos"]  # wing shapes: the root is the object's place
     parts = everything(p)
 
     def wings(angle):

@@ -164,19 +164,19 @@ TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
     const char* state;
     const char* body;
     const char* limb;
-    Vec3 joint;  // in the limb's own unit box
+    Vec3 joint;  // in the limb's own space: a primitive's unit box, a wing shape's root at 0
     Vec3 far;
     int quarterBeat;  // frames
   } cases[] = {
-      {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon", "fly", "Body", "LeftWing", {0, 0, -0.5f}, {0, 0, 0.5f}, 15},
+      {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon", "fly", "Body", "LeftWing", {0, 0, 0}, {0.05f, 0, -0.029f}, 15},
       {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird", "fly", "Body", "RightWing",
        {0, 0, 0.5f}, {0, 0, -0.5f}, 2},
       {"Scenes/Sensations/LadyBug/01 - ARLadyBug", "ImageTarget/LadyBug", "fly", "Shell", "LeftFlyWing", {0.5f, 0, 0},
        {-0.5f, 0, 0}, 2},
       {"Scenes/Sensations/Tarantula/01 - ARTarantula", "ImageTarget/Tarantula", "walk", "Cephalothorax", "LeftLeg2Top",
        {0, -0.5f, 0}, {0, 0.5f, 0}, 9},
-      {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch", "fly", "Model/Body", "Model/LeftWing", {0.5f, 0, 0},
-       {-0.5f, 0, 0}, 6},
+      {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch", "fly", "Model/Body", "Model/LeftWing", {0, 0, 0},
+       {0.3f, 0, 0.05f}, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.creature) + " " + c.state + " " + c.limb);
@@ -194,7 +194,6 @@ TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
     t.Step();
     // Points in the body's frame (its unit box), so a body that bobs carries its joints along.
     auto onBody = [&](Vec3 local) { return body->transform().InverseTransformPoint(limb->transform().TransformPoint(local)); };
-    // A limb's ends are the two faces of its unit box; the joint is the one by the body.
     // Looked at every frame for half a beat.
     Vec3 joint = onBody(c.joint), far = onBody(c.far);
     float slide = 0, travel = 0;
