@@ -129,7 +129,10 @@ def hummingbird():
                  Shift(bird, y=wave(0.0008, 2))] + wings(4, 2),
         "takeoff": (wings(55, 4, 10) + [Shift(bird, y=keys((0, 0), (1, 0.02)))], 48),
         "fly": (wings(55, 2, 10) + [Shift(bird, y=wave(0.002, 1, 0, 0.02))], 24),
-        "landing": (wings(45, 4, 8) + [Shift(bird, y=keys((0, 0.02), (1, 0)))], 48),
+        # the beats die down into the small fanning that rest starts with
+        "landing": ([Turn(["LeftWing"], lw, x=lambda t: -(8 * (1 - t) + (45 * (1 - t) + 4 * t) * math.cos(8 * math.pi * t))),
+                     Turn(["RightWing"], rw, x=lambda t: 8 * (1 - t) + (45 * (1 - t) + 4 * t) * math.cos(8 * math.pi * t)),
+                     Shift(bird, y=keys((0, 0.02), (1, 0)))], 48),
         "feedinplace": (wings(55, 2, 10) + [Turn(bird, centre, z=-15), Shift(bird, y=0.02, x=wave(0.003, 1))], 24),
     })
 
@@ -340,9 +343,11 @@ def story_monarch():
 
     write(C + "monarch_story.yaml", p, {
         "fly": wings(wave(45, 1, 0.25, 10)) + [Shift(parts, y=wave(0.03, 1, 0.75))],
-        "landing": (wings(lambda t: 40 * math.cos(2 * math.pi * 3 * t) * (1 - t) + 60 * t * t), 36),
+        # the beats slow, the wings fold up, then open to where rest begins
+        "landing": (wings(lambda t: 40 * math.cos(2 * math.pi * 3 * t) * (1 - t) + 60 * t * t
+                          if t < 0.7 else keys((0.7, 40 * math.cos(4.2 * math.pi) * 0.3 + 29.4), (0.8, 60), (1, 15))(t)), 36),
         "idle": wings(wave(15, 1, 0, 15)),
-        "takeoff": (wings(wave(50, 3, 0.25, 10)) + [Shift(parts, y=keys((0, 0), (1, 0.1)))], 36),
+        "takeoff": (wings(wave(50, 3, 0.25, 10)) + [Shift(parts, y=keys((0, 0), (0.6, 0.05), (1, -0.03)))], 36),
         "eat": wings(const(60)) + [Turn(parts, [0, 0, 0], x=bump(15, 2))],
         "hit": wings(keys((0, 0), (0.2, -30), (0.5, 50), (1, 0))) + [Turn(parts, [0, 0, 0], z=keys((0, 0), (0.3, 25), (0.6, -15), (1, 0)))],
     }, prefix="Model/")
