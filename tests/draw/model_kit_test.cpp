@@ -183,9 +183,9 @@ struct Folders {
   }
 };
 
-// A square 1 × 1 facing -z (toward a camera looking along +z), in a buffer file
-// beside the model, textured with a picture file.
-void WriteSquareModel(const Folders& f, const std::string& extra = "", int indexCount = 6, const std::string& bufferUri = "square.bin") {
+// A square 1 × 1 facing -z (toward a camera looking along +z): its positions,
+// texture coordinates and indices in one buffer.
+std::string SquareBuffer() {
   float positions[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
   float uvs[] = {0, 1, 1, 1, 1, 0, 0, 0};
   uint16_t indices[] = {0, 2, 1, 0, 3, 2};
@@ -193,25 +193,53 @@ void WriteSquareModel(const Folders& f, const std::string& extra = "", int index
   std::memcpy(bin.data(), positions, sizeof positions);
   std::memcpy(bin.data() + sizeof positions, uvs, sizeof uvs);
   std::memcpy(bin.data() + sizeof positions + sizeof uvs, indices, sizeof indices);
-  f.Write("assets/models/square.bin", bin);
-  Picture green{2, 2, std::vector<uint8_t>(16, 0)};
-  for (int i = 0; i < 4; ++i) green.rgba[i * 4 + 1] = green.rgba[i * 4 + 3] = 255;
-  std::string error;
-  ASSERT_TRUE(WritePng((std::filesystem::path(f.assets()) / "models/green.png").string(), green, error)) << error;
-  f.Write("assets/models/square.gltf", R"({
+  return bin;
+}
+
+// The square's glTF text, textured with a green picture file beside it; the
+// buffer is the file `bufferUri`, or the binary chunk of a .glb when it is empty.
+std::string SquareJson(const std::string& extra = "", int indexCount = 6, const std::string& bufferUri = "square.bin") {
+  std::string buffer = bufferUri.empty() ? R"({"byteLength": 92})" : R"({"uri": ")" + bufferUri + R"(", "byteLength": 92})";
+  return R"({
   "asset": {"version": "2.0"},
   "scene": 0, "scenes": [{"nodes": [0]}],
   "nodes": [{"mesh": 0, "translation": [0, 0, 0]}],
   "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 0}]}],
   "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1], "baseColorTexture": {"index": 0}}}],
   "textures": [{"source": 0}], "images": [{"uri": "green.png"}],
-  "buffers": [{"uri": ")" + bufferUri + R"(", "byteLength": 92}],
+  "buffers": [)" + buffer + R"(],
   "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 32},
                   {"buffer": 0, "byteOffset": 80, "byteLength": 12}],
   "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [-0.5, -0.5, 0], "max": [0.5, 0.5, 0]},
                 {"bufferView": 1, "componentType": 5126, "count": 4, "type": "VEC2"},
                 {"bufferView": 2, "componentType": 5123, "count": )" + std::to_string(indexCount) + R"(, "type": "SCALAR"})" + extra + R"(]
-})");
+})";
+}
+
+void WriteGreenPicture(const Folders& f) {
+  Picture green{2, 2, std::vector<uint8_t>(16, 0)};
+  for (int i = 0; i < 4; ++i) green.rgba[i * 4 + 1] = green.rgba[i * 4 + 3] = 255;
+  std::string error;
+  ASSERT_TRUE(WritePng((std::filesystem::path(f.assets()) / "models/green.png").string(), green, error)) << error;
+}
+
+void WriteSquareModel(const Folders& f, const std::string& extra = "", int indexCount = 6, const std::string& bufferUri = "square.bin") {
+  f.Write("assets/models/square.bin", SquareBuffer());
+  WriteGreenPicture(f);
+  f.Write("assets/models/square.gltf", SquareJson(extra, indexCount, bufferUri));
+}
+
+// The same square as one binary file: a header, the JSON chunk and the buffer's chunk.
+void WriteSquareGlb(const Folders& f) {
+  WriteGreenPicture(f);
+  std::string json = SquareJson("", 6, ""), bin = SquareBuffer();
+  while (json.size() % 4) json += ' ';
+  while (bin.size() % 4) bin += '\0';
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::string glb = "glTF" + u32(2) + u32(static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size())) +
+                    u32(static_cast<uint32_t>(json.size())) + "JSON" + json + u32(static_cast<uint32_t>(bin.size())) +
+                    std::string("BIN\0", 4) + bin;
+  f.Write("assets/models/square.glb", glb);
 }
 
 const char* kModelScene = R"(objects:
@@ -227,27 +255,33 @@ const char* kModelScene = R"(objects:
 )";
 
 TEST(ModelKitModels, AGltfModelLoadsWithItsTextureAndIsDrawn) {
-  Folders f;
-  WriteSquareModel(f);
-  f.Write("scenes/Kit.yaml", kModelScene);
   std::string error;
   if (!OffscreenContext::Shared(error)) FAIL() << error;
-  TestWorld t(AppRegistry(), f.options());
-  ASSERT_TRUE(t.Load("Scenes/Kit"));
-  auto* mr = t.world.Find("Square")->GetComponent<MeshRenderer>();
-  ASSERT_NE(mr, nullptr);
-  ASSERT_NE(mr->model, nullptr);
-  ASSERT_EQ(mr->model->parts.size(), 1u);
-  EXPECT_EQ(mr->model->parts[0].textureWidth, 2);
-  // Its box, through the object's place and scale, is what visibility and picking see.
-  ExpectVec(Vec3(0, 0, 3), mr->bounds().center, 1e-4f, "centre");
-  ExpectVec(Vec3(2, 2, 0), mr->bounds().size(), 1e-4f, "size");
-  t.Step(2);
-  std::optional<Picture> p = DrawOffscreen(t.world, 90, 160, 0, f.assets(), error);
-  ASSERT_TRUE(p) << error;
-  Rgb middle = AtWorld(t.world, *p, {0, 0, 3});
-  EXPECT_TRUE(middle.g > 60 && middle.r < 30 && middle.b < 30) << "the model's green texture: " << middle;
-  EXPECT_EQ(AtWorld(t.world, *p, {0, 1.5f, 3}), (Rgb{0, 0, 0})) << "above it";
+  for (const char* file : {"square.gltf", "square.glb"}) {
+    SCOPED_TRACE(file);
+    Folders f;
+    WriteSquareModel(f);
+    WriteSquareGlb(f);
+    std::string scene = kModelScene;
+    scene.replace(scene.find("square.gltf"), 11, file);
+    f.Write("scenes/Kit.yaml", scene);
+    TestWorld t(AppRegistry(), f.options());
+    ASSERT_TRUE(t.Load("Scenes/Kit"));
+    auto* mr = t.world.Find("Square")->GetComponent<MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    ASSERT_NE(mr->model, nullptr);
+    ASSERT_EQ(mr->model->parts.size(), 1u);
+    EXPECT_EQ(mr->model->parts[0].textureWidth, 2);
+    // Its box, through the object's place and scale, is what visibility and picking see.
+    ExpectVec(Vec3(0, 0, 3), mr->bounds().center, 1e-4f, "centre");
+    ExpectVec(Vec3(2, 2, 0), mr->bounds().size(), 1e-4f, "size");
+    t.Step(2);
+    std::optional<Picture> p = DrawOffscreen(t.world, 90, 160, 0, f.assets(), error);
+    ASSERT_TRUE(p) << error;
+    Rgb middle = AtWorld(t.world, *p, {0, 0, 3});
+    EXPECT_TRUE(middle.g > 60 && middle.r < 30 && middle.b < 30) << "the model's green texture: " << middle;
+    EXPECT_EQ(AtWorld(t.world, *p, {0, 1.5f, 3}), (Rgb{0, 0, 0})) << "above it";
+  }
 }
 
 TEST(ModelKitModels, ABadModelIsALoadErrorNamingTheFileAndField) {
