@@ -165,6 +165,8 @@ class CanvasPainter {
   void PaintText(const Text& text, Vec4 rect, bool backed) {
     // Text straight over the camera picture gets an outline that contrasts with its colour.
     bool outline = overCamera_ && !backed && r_.style.outlineWidth > 0;
+    Vec4 pad = text.padding * Vec4(scale_.x, scale_.y, scale_.x, scale_.y) * squeeze_.k;
+    rect = {rect.x + pad.x, rect.y + pad.y, std::max(0.0f, rect.z - pad.x - pad.z), std::max(0.0f, rect.w - pad.y - pad.w)};
     PaintString(FontOf(text), text.text, text.fontSize * squeeze_.k, text.alignment, text.color, rect, outline);
   }
 

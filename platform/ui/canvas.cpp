@@ -29,6 +29,7 @@ void Text::Bind(TypeBuilder<Text>& t) {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("font", &Text::font)
+      .Field("padding", &Text::padding)
       .Check([](const Text& text, CheckContext& ctx) {
         if (!text.font.empty() && text.font != "title" && text.font != "body")
           ctx.Problem(text, "font \"" + text.font + "\" is not one of title, body");

@@ -65,6 +65,9 @@ class Text : public Graphic {
   // The style's font family: "title", "body", or "" for title at the style's
   // title size and above, body below it.
   std::string font;
+  // Canvas units kept clear inside the rectangle: left, bottom, right, top
+  // (a caption beside a button's icon leaves the icon room).
+  Vec4 padding{0, 0, 0, 0};
   static void Bind(TypeBuilder<Text>& t);
 };
 
