@@ -16,6 +16,7 @@
 #include "platform/run/world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/style.h"
 
 namespace gemar {
 
@@ -122,6 +123,10 @@ std::set<std::string> CheckBuildList(World& world, const std::string& scenesDir,
     checked.insert(std::filesystem::weakly_canonical(file, ec).string());
     CheckFile(world, file, static_cast<int>(i), assetsDir, problems);
   }
+  // The style asset the drawer reads: a malformed one is a problem of the app's files too.
+  UiStyle style;
+  std::string styleError;
+  if (!LoadStyle(assetsDir + "/" + kStyleAsset, style, styleError)) problems.push_back(styleError);
   return checked;
 }
 

@@ -203,5 +203,16 @@ TEST(IconCheck, AnIconWithNoFileIsNamedByTheCheck) {
   EXPECT_NE(out.str().find("1 scene checked, 2 problems"), std::string::npos) << out.str();
 }
 
+TEST(IconCheck, AMalformedStyleIsAProblemOfTheCheckWithItsLine) {
+  TempFolder assets;
+  std::filesystem::create_directories(assets.path / "icons");
+  std::filesystem::copy_file(Assets() + "/icons/home.svg", assets.path / "icons/home.svg");
+  std::ofstream(assets.path / "style.yaml") << "cornerRadius: 8\nshadow: {blur: lots}\n";
+  std::ostringstream out;
+  EXPECT_EQ(CheckScenes(std::string(GEMAR_SOURCE_DIR) + "/tests/fixtures/style_checks/", assets.path.string(), out), 1);
+  EXPECT_NE(out.str().find((assets.path / "style.yaml").string() + ":2: expected a number"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("1 scene checked, 3 problems"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace gemar::testing
