@@ -11,6 +11,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libimgui-dev fonts-dejavu-core
   xvfb xauth
   libopencv-dev
+  librsvg2-dev fonts-comfortaa fonts-sil-andika
 )
 
 missing=()

@@ -16,12 +16,36 @@ constexpr Color kBorder{0.07f, 0.07f, 0.08f, 1};
 
 }  // namespace
 
+// The style asset and the fonts of its families; an explicit font file stands in for both families.
+struct Look {
+  UiStyle style;
+  std::string bodyFont, titleFont;
+  std::string notes;
+  explicit Look(const DrawOptions& o) {
+    std::string error;
+    if (!LoadStyle(o.assetsDir + "/" + kStyleAsset, style, error)) notes = error;
+    if (!o.fontPath.empty()) {
+      bodyFont = titleFont = o.fontPath;
+      return;
+    }
+    std::string note;
+    bodyFont = FontFileFor(style.fonts.body, style.fonts.fallback, note);
+    if (!note.empty()) notes += (notes.empty() ? "" : "\n") + note;
+    note.clear();
+    titleFont = FontFileFor(style.fonts.title, style.fonts.fallback, note);
+    if (!note.empty()) notes += (notes.empty() ? "" : "\n") + note;
+  }
+};
+
 struct FrameDrawer::State {
-  explicit State(const DrawOptions& o)
-      : r(o.assetsDir), gui(o.fontPath.empty() ? DefaultFontPath() : o.fontPath) {}
+  explicit State(const DrawOptions& o) : look(o), r(o.assetsDir), gui(look.bodyFont) {
+    r.style = look.style;
+    gui.SetStyle(look.style);
+  }
   ~State() {
     if (cameraFrame.id) glDeleteTextures(1, &cameraFrame.id);
   }
+  Look look;
   DrawResources r;
   GuiDrawer gui;
   std::string problem;
@@ -34,8 +58,11 @@ FrameDrawer::FrameDrawer(DrawOptions options) : state_(std::make_unique<State>(o
   auto note = [&](const std::string& e) { state_->problem += (state_->problem.empty() ? "" : "\n") + e; };
   if (!BuildMeshShader(state_->r.meshShader, error)) note(error);
   if (!state_->r.quads.ok()) note(state_->r.quads.error());
-  std::string font = options.fontPath.empty() ? DefaultFontPath() : options.fontPath;
-  if (!state_->r.font.Load(font, error)) note(error + " (text is not drawn)");
+  if (!state_->r.rounded.ok()) note(state_->r.rounded.error());
+  if (!state_->look.notes.empty()) note(state_->look.notes);
+  if (!state_->r.font.Load(state_->look.bodyFont, error)) note(error + " (text is not drawn)");
+  // Titles fall back to the body font when their own does not load.
+  if (!state_->r.titleFont.Load(state_->look.titleFont, error)) note(error + " (titles use the body font)");
 }
 
 FrameDrawer::~FrameDrawer() = default;
@@ -78,6 +105,7 @@ bool FrameDrawer::hasCameraFrame() const { return state_->hasCameraFrame; }
 void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   DrawResources& r = state_->r;
   r.font.Trim();
+  r.titleFont.Trim();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);

@@ -35,6 +35,10 @@ class TextureCache {
   const Texture& Made(const std::string& name, Picture (*make)());
   // A material's pattern drawn by code, once for the same pattern.
   const Texture& Of(const Pattern& pattern);
+  // The icon `name` rasterised at about `pixels` across (sizes are rounded up
+  // to a few steps, so a resize does not rasterise every frame); nullptr when
+  // it has no file or cannot be drawn (reported once, then skipped).
+  const Texture* Icon(const std::string& name, float pixels);
   const Texture& white() const { return white_; }
   // Files that could not be read, one line each.
   const std::string& problems() const { return problems_; }
@@ -47,6 +51,7 @@ class TextureCache {
   Texture white_;
   std::map<std::string, Texture> textures_;
   std::map<std::string, Texture> made_;
+  std::map<std::pair<std::string, int>, Texture> icons_;  // id 0: could not be drawn
   std::string problems_;
 };
 
