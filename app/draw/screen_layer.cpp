@@ -32,13 +32,12 @@ bool Complete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUF
 ScreenLayer::~ScreenLayer() { Release(); }
 
 void ScreenLayer::Release() {
-  if (draw_ && draw_ != resolve_) glDeleteFramebuffers(1, &draw_);
+  if (draw_) glDeleteFramebuffers(1, &draw_);
   if (resolve_) glDeleteFramebuffers(1, &resolve_);
   if (colour_) glDeleteRenderbuffers(1, &colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
-  glDeleteTextures(2, pictures_);
-  draw_ = resolve_ = colour_ = depth_ = 0;
-  pictures_[0] = pictures_[1] = 0;
+  if (fadingPicture_) glDeleteTextures(1, &fadingPicture_);
+  draw_ = resolve_ = colour_ = depth_ = fadingPicture_ = 0;
   width_ = height_ = 0;
   havePicture_ = false;
   fadeStart_ = -1;
@@ -48,28 +47,22 @@ bool ScreenLayer::Make(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   usedSamples_ = samples > 1 ? samples : 0;
-  pictures_[0] = MakePicture(width, height);
-  pictures_[1] = MakePicture(width, height);
-  glGenFramebuffers(1, &resolve_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolve_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures_[0], 0);
-  // Without samples the picture is drawn into directly, and needs the depth.
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, usedSamples_, GL_DEPTH24_STENCIL8, width, height);
-  if (usedSamples_ == 0) {
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    draw_ = resolve_;
-    return Complete();
-  }
-  if (!Complete()) return false;
   glGenFramebuffers(1, &draw_);
   glBindFramebuffer(GL_FRAMEBUFFER, draw_);
   glGenRenderbuffers(1, &colour_);
   glBindRenderbuffer(GL_RENDERBUFFER, colour_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, usedSamples_, GL_RGBA8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  glGenRenderbuffers(1, &depth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, usedSamples_, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  if (!Complete()) return false;
+  // The old scene's last picture, resolved into a texture only when a fade starts.
+  fadingPicture_ = MakePicture(width, height);
+  glGenFramebuffers(1, &resolve_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolve_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fadingPicture_, 0);
   return Complete();
 }
 
@@ -92,10 +85,12 @@ bool ScreenLayer::Begin(int width, int height) {
       problem_ = "multisampling is not available here: drawn without it";
     }
   }
+  // The framebuffer still holds the last picture shown: kept to fade out.
   if (std::exchange(fadePending_, false) && havePicture_) {
-    std::swap(pictures_[0], pictures_[1]);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolve_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictures_[0], 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     fadeStart_ = -2;  // starts with the first new picture
   }
   glBindFramebuffer(GL_FRAMEBUFFER, draw_);
@@ -103,36 +98,31 @@ bool ScreenLayer::Begin(int width, int height) {
 }
 
 void ScreenLayer::End(DrawResources& r, GLuint into, ViewRect screen, double now) {
-  if (draw_ != resolve_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
   havePicture_ = true;
-  glBindFramebuffer(GL_FRAMEBUFFER, into);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_SCISSOR_TEST);
   glScissor(screen.x, screen.y, screen.width, screen.height);
   glViewport(screen.x, screen.y, screen.width, screen.height);
-  glDisable(GL_BLEND);
-  r.quads.Begin(glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
-  r.quads.SetTexture(pictures_[0]);
-  r.quads.AddRect({0, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, 1});
-  r.quads.Flush();
+  // Resolves the samples straight onto the caller's framebuffer.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+  glBlitFramebuffer(0, 0, width_, height_, screen.x, screen.y, screen.x + width_, screen.y + height_, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, into);
   if (fadeStart_ == -2) fadeStart_ = now;
-  if (fadeStart_ >= 0) {
-    float left = 1 - static_cast<float>((now - fadeStart_) / fadeSeconds_);
-    if (left <= 0 || fadeSeconds_ <= 0) {
-      fadeStart_ = -1;
-    } else {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      r.quads.SetTexture(pictures_[1]);
-      r.quads.AddRect({0, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, std::min(left, 1.0f)});
-      r.quads.Flush();
-      glDisable(GL_BLEND);
-    }
+  if (fadeStart_ < 0) return;
+  float left = fadeSeconds_ > 0 ? 1 - static_cast<float>((now - fadeStart_) / fadeSeconds_) : 0;
+  if (left <= 0) {
+    fadeStart_ = -1;
+    return;
   }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  r.quads.Begin(glm::ortho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 1.0f));
+  r.quads.SetTexture(fadingPicture_);
+  r.quads.AddRect({0, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, std::min(left, 1.0f)});
+  r.quads.Flush();
+  glDisable(GL_BLEND);
 }
 
 }  // namespace gemar

@@ -1,7 +1,7 @@
 // The app's screen drawn into a framebuffer of its own before it is shown: a
 // multisampled one (smooth edges on a window that has no samples of its own),
-// resolved into a picture that is then put on the real framebuffer, with the
-// previous scene's last picture fading out over it after a scene change.
+// resolved onto the real framebuffer, with the previous scene's last picture
+// fading out over it after a scene change.
 // Used by the frame drawer when the player asks for samples or a fade.
 #pragma once
 
@@ -45,9 +45,8 @@ class ScreenLayer {
   double fadeSeconds_;
   int width_ = 0, height_ = 0, usedSamples_ = 0;
   bool broken_ = false;
-  GLuint draw_ = 0, resolve_ = 0;
-  GLuint colour_ = 0, depth_ = 0;  // the multisampled buffers; 0 without samples
-  GLuint pictures_[2] = {};        // [0] the current picture, [1] the one fading out
+  GLuint draw_ = 0, colour_ = 0, depth_ = 0;  // where the screen is drawn, multisampled or not
+  GLuint resolve_ = 0, fadingPicture_ = 0;    // the picture fading out, as a texture
   bool fadePending_ = false;
   bool havePicture_ = false;
   double fadeStart_ = -1;
