@@ -58,6 +58,9 @@ bool BuildMeshShader(Shader& shader, std::string& error);
 void DrawCameraBackground(DrawResources& r, ViewRect screen, const Texture* frame = nullptr);
 // Everything the main camera sees: meshes, markers, line drawers, 3D text, particles.
 void DrawScene(World& world, DrawResources& r, const SceneView& view);
+// The soft shadows of the content on each tracked marker's plane, into the
+// quad batch begun in the scene's view (blending on, depth test on, no depth writes).
+void DrawContactShadows(World& world, DrawResources& r);
 // The canvases in their sorting order, over everything else.
 void DrawCanvases(World& world, DrawResources& r, ViewRect screen);
 

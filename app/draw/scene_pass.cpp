@@ -1,5 +1,5 @@
-// The 3D part of a frame: opaque meshes and marker pictures first, then
-// see-through meshes from far to near, then the blended effects (line
+// The 3D part of a frame: opaque meshes and marker pictures first, the contact
+// shadows on the markers over them, then see-through meshes from far to near, then the blended effects (line
 // ribbons, 3D text, particle billboards) that test depth but do not write it.
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -173,7 +173,9 @@ void SetProjector(World& world, DrawResources& r, Shader& s) {
   s.Set("projectorCircle", circle == floats.end() ? -1.0f : circle->second);
 }
 
-void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
+// `afterOpaque` draws between the opaque and the see-through meshes.
+template <class AfterOpaque>
+void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaque afterOpaque) {
   std::vector<MeshItem> opaque, clear;
   Mat4 viewProjection = view.projection * view.view;
   auto depthOf = [&](const Mat4& model) { return (view.view * model[3]).z; };
@@ -250,6 +252,8 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
   for (auto& item : opaque) draw(item);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
+  afterOpaque();
+  s.Use();
   for (auto& item : clear) draw(item);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -323,9 +327,21 @@ void DrawTextMeshes(World& world, DrawResources& r, const SceneView& view) {
   }
 }
 
+// A particle material with "_Additive" above 0 adds its light to what lies
+// behind (sparks, glows); otherwise particles are blended by their alpha.
+bool Additive(const Material& m) { return m.GetFloat("_Additive") > 0; }
+
+// Particles are soft round sprites facing the camera: the dot picture fades
+// from a bright centre to nothing at its rim (or the material's own picture).
 void DrawParticles(World& world, DrawResources& r, const SceneView& view) {
+  bool adding = false;
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
     if (!Shown(*ps) || ps->particles().empty()) continue;
+    if (Additive(ps->material) != adding) {
+      r.quads.Flush();
+      adding = !adding;
+      glBlendFunc(GL_SRC_ALPHA, adding ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
     if (ps->material.texture.empty())
       r.quads.SetTexture(r.textures.Made("particle dot", [] { return ParticleDotPicture(64); }).id);
     else
@@ -337,6 +353,8 @@ void DrawParticles(World& world, DrawResources& r, const SceneView& view) {
       r.quads.Add({o - right - up, {0, 0}, c}, {o + right - up, {1, 0}, c}, {o + right + up, {1, 1}, c}, {o - right + up, {0, 1}, c});
     }
   }
+  r.quads.Flush();
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace
@@ -347,7 +365,10 @@ void DrawScene(World& world, DrawResources& r, const SceneView& view) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  DrawMeshes(world, r, view);
+  DrawMeshes(world, r, view, [&] {
+    r.quads.Begin(view.projection * view.view);
+    DrawContactShadows(world, r);
+  });
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   r.quads.Begin(view.projection * view.view);
