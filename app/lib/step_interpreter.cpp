@@ -352,9 +352,14 @@ void StepInterpreter::ExpectField(int line, const ExpectStep& s) {
 }
 
 void StepInterpreter::ExpectTrace(int line, const ExpectStep& s) {
-  const auto& events = world_.trace().events();
-  size_t from = traceSeen_[s.text];
-  traceSeen_[s.text] = events.size();
+  // Counted by event number, not by place: with a retention (`--keep-events`,
+  // the player) old events go and the places of the rest move.
+  const Trace& trace = world_.trace();
+  const auto& events = trace.events();
+  size_t firstKept = trace.added() - events.size();
+  size_t seen = traceSeen_[s.text];
+  traceSeen_[s.text] = trace.added();
+  size_t from = seen > firstKept ? seen - firstKept : 0;
   int64_t count = 0;
   bool contains = false;
   const TraceEvent* last = nullptr;
