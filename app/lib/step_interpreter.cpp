@@ -156,8 +156,10 @@ void StepInterpreter::Do(int line, const ClickStep& s) {
   Then([p](StepInput& in) { in.Pointer(StepInput::Up, p, 0); });
 }
 
+// Counted as they run rather than queued one entry a frame: a long `frames`
+// step would otherwise take memory in proportion to its length up front.
 void StepInterpreter::Do(int, const FramesStep& s) {
-  for (int64_t i = 0; i < s.count; ++i) Then(nullptr);
+  running_ = [left = s.count]() mutable { return left-- > 0; };
 }
 
 void StepInterpreter::Do(int line, const WaitStep& s) {
