@@ -1,7 +1,8 @@
 // gemar: the app's command line. `run` plays a scenario headless and prints its
 // trace, `play` opens the desktop player, `shot` writes a frame as a PNG,
-// `check` reports every problem of the scenes, `scenes` lists the build list
-// with its indices, `track` runs the camera tracker over a video or a camera.
+// `check` reports every problem of the scenes, `soak` plays random input on
+// every scene, `scenes` lists the build list with its indices, `track` runs the
+// camera tracker over a video or a camera.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "app/lib/registry.h"
 #include "app/draw/shot.h"
 #include "app/lib/runner.h"
+#include "app/lib/soak.h"
 #include "app/player/player.h"
 #include "platform/core/suggest.h"
 #include "platform/run/world.h"
@@ -72,6 +74,8 @@ int main(int argc, char** argv) {
   run->add_option("scenario", scenario, "The scenario file (SCENARIO.yaml)")->required();
   run->add_flag("--jsonl", runOptions.jsonl, "Print the trace as JSON lines");
   run->add_option("--seed", runOptions.seed, "Use this seed instead of the scenario header's");
+  run->add_option("--keep-events", runOptions.keepEvents,
+                  "Keep only the newest N trace events in memory (0: all), for long runs; the printed trace is whole");
   run->add_option("--save-folder", runOptions.saveFolder, "Keep save files in this folder (default: the scenario's "
                                                          "save_folder, else $XDG_DATA_HOME/gemar or ~/.local/share/gemar)");
 
@@ -124,6 +128,24 @@ int main(int argc, char** argv) {
   check->add_flag("--json", checkOptions.json,
                   "One JSON object per problem (file, line, object, field, message) instead of text lines");
 
+  gemar::SoakOptions soakOptions;
+  auto* soak = app.add_subcommand("soak", "Play seeded random input on every scene of the build list (or --scenes) "
+                                          "and fail on a crash, a hang, a scene change loop or runaway memory; exit "
+                                          "0 when every scene held, 1 when one did not, 2 for bad arguments");
+  soak->add_option("--seed", soakOptions.seed, "The seed of the input and of the scenes' random numbers")
+      ->capture_default_str();
+  soak->add_option("--frames", soakOptions.frames, "Frames per scene of the list")
+      ->check(CLI::PositiveNumber)->capture_default_str();
+  soak->add_option("--scenes", soakOptions.scenes, "The scenes: a build index N, a range A-B or A- (to the end), or a scene path or name "
+                                                   "(default: the whole build list)");
+  soak->add_option("--scenes-dir", soakOptions.scenesDir, "The scenes folder with its build.yaml")
+      ->capture_default_str();
+  soak->add_option("--frame-seconds", soakOptions.frameSeconds,
+                   "Wall-clock seconds one frame may take before it counts as a hang")
+      ->check(CLI::PositiveNumber)->capture_default_str();
+  soak->add_option("--max-resident-mb", soakOptions.maxResidentMb, "The bound on resident memory, in MB")
+      ->check(CLI::PositiveNumber)->capture_default_str();
+
   std::string listScenes = "scenes";
   auto* scenes = app.add_subcommand("scenes", "Print the build list: index, a tab, the scene path");
   scenes->add_option("--scenes", listScenes, "The scenes folder with its build.yaml")->capture_default_str();
@@ -173,6 +195,7 @@ int main(int argc, char** argv) {
     }
     return gemar::ShotCommand(shotOptions, std::cerr);
   }
+  if (*soak) return gemar::SoakCommand(soakOptions, std::cout, std::cerr);
   if (*check) return gemar::CheckCommand(checkOptions, std::cout);
   if (*scenes) return ListScenes(listScenes);
   if (*track) {

@@ -9,7 +9,7 @@ seconds="${1:-60}"
 cd "$(dirname "$0")/.."
 [ -f /work/ccache.env ] && . /work/ccache.env
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"${JOBS:-3}" --target fuzz_scene_loader fuzz_scenario_parser fuzz_controller_loader \
+cmake --build --preset fuzz -j"${JOBS:-2}" --target fuzz_scene_loader fuzz_scenario_parser fuzz_controller_loader \
   fuzz_build_list fuzz_calibration
 out=build/fuzz
 mkdir -p "$out/crashes"

@@ -46,6 +46,13 @@ row 2 'did not load'                             env -u DISPLAY "$gemar" play "$
 row 2 'cannot be given with --camera or --video' "$gemar" play 10 --video tests/fixtures/tracker/tour.avi --record "$work/r.yaml"
 row 2 'unknown option "--recrod" (did you mean "--record"?)' "$gemar" play --recrod "$work/r.yaml"
 row 2 "$work/m.yaml:3: move:"                     "$gemar" run "$work/m.yaml"
+row 0 'soak: 0 "Scenes/GlobalHome/00 - Home 1": 30 frames' "$gemar" soak --scenes 0 --frames 30
+row 0 "soak: 2 scenes, 20 frames"                "$gemar" soak --scenes 0-1 --frames 10
+row 0 "soak: 1 scene, 10 frames"                  "$gemar" soak --scenes "00 - Home 1" --frames 10
+row 1 'soak: scene 0 "Scenes/GlobalHome/00 - Home 1" seed 4 frame 30 (in "' "$gemar" soak --scenes 0 --seed 4 --frames 60 --max-resident-mb 1
+row 2 '--scenes: "Nowhere" is no build index, range A-B, or scene of the build list' "$gemar" soak --scenes Nowhere
+row 2 '--scenes: 5 to 2 is not a range of the build list' "$gemar" soak --scenes 5-2
+row 2 '--scenes: 100000 to 100000 is not a range' "$gemar" soak --scenes 100000
 
 echo "cli: $passed passed, $fail failed"
 [ "$fail" -eq 0 ]

@@ -29,6 +29,25 @@ row 1 ':1: nesting 500 levels deep'                 "$gemar" check "$dir/DeepNes
 row 2 'Empty.yaml:0: no steps'                      "$gemar" run "$dir/scenarios/Empty.yaml"
 row 2 'CommentOnly.yaml:0: no steps'                "$gemar" run "$dir/scenarios/CommentOnly.yaml"
 
+# Long and odd paths from the command line and from a scenario: a normal error each, never an abort
+# (a name longer than the file system allows made std::filesystem throw).
+long=$(printf 'a%.0s' $(seq 300))
+deep=$(for i in $(seq 20); do printf '%s/' "$long"; done)
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+printf 'start: 0\nsteps:\n  - video: {file: /tmp/%s.avi}\n' "$long" >"$work/LongVideo.yaml"
+row 2 "$long.yaml: cannot read the scenario file"   "$gemar" run "/tmp/$long.yaml"
+row 2 'x.yaml: cannot read the scenario file'       "$gemar" run "/tmp/${deep}x.yaml"
+row 2 'tests/: cannot read the scenario file'       "$gemar" run tests/
+row 2 ': cannot read the scenario file'             "$gemar" run ''
+row 1 "$long.yaml: no such scene file"              "$gemar" check "/tmp/$long.yaml"
+row 2 "$long/build.yaml: cannot read the build list" "$gemar" scenes --scenes "/tmp/$long"
+row 2 "$long/build.yaml: cannot read the build list" "$gemar" soak --scenes-dir "/tmp/$long"
+row 2 "$long.avi: no such video file"               "$gemar" track "/tmp/$long.avi"
+row 2 "$long.yaml: cannot read the calibration file" "$gemar" track tests/fixtures/tracker/tour.avi --frames 1 --calibration "/tmp/$long.yaml"
+row 2 "$long.yaml: cannot read the tracker settings" "$gemar" track tests/fixtures/tracker/tour.avi --frames 1 --settings "/tmp/$long.yaml"
+row 2 "video: no file or folder \"/tmp/$long.avi\"" "$gemar" run "$work/LongVideo.yaml"
+row 2 'no pictures (png, jpg, bmp, pgm, ppm, tif) in the folder' "$gemar" track tests/fixtures
+
 # Bytes that are not UTF-8 reach the trace; each --jsonl line must still be valid UTF-8 JSON.
 out=$("$gemar" run --jsonl "$dir/scenarios/BadUtf8.yaml" 2>/dev/null)
 if ! iconv -f UTF-8 -t UTF-8 <<<"$out" >/dev/null 2>&1 || ! grep -qF $'Caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd' <<<"$out"; then

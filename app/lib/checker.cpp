@@ -1,12 +1,10 @@
 #include "app/lib/checker.h"
 
-#include "platform/scene/yaml_text.h"
-
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -16,6 +14,7 @@
 #include "platform/run/world.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/yaml_text.h"
 #include "platform/ui/style.h"
 
 namespace gemar {

@@ -120,6 +120,7 @@ int Run(const Scenario& scenario, const RunOptions& options, std::ostream& out, 
     err << scenario.file << ":0: no steps\n";
     return 2;
   }
+  world.trace().SetRetention(options.keepEvents);
   world.trace().SetSink([&](const TraceEvent& e) { out << (options.jsonl ? FormatJson(e) : FormatText(e)) << '\n'; });
   ScenarioRun run(world, scenario, options.stopAt);
   bool stopped = false;

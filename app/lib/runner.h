@@ -19,6 +19,10 @@ struct RunOptions {
   bool jsonl = false;
   // The save folder (`--save-folder`): when set it wins over the scenario's `save_folder`.
   std::string saveFolder;
+  // Keeps only about the newest this many trace events in memory (`--keep-events
+  // N`; 0 = every event): the printed trace is whole either way, but a trace
+  // expectation then sees only the kept events.
+  size_t keepEvents = 0;
   // Replaces the header's seed (`gemar run --seed N`).
   std::optional<uint32_t> seed;
   // When set, receives the game time at which the run ended (benchmarks).

@@ -156,8 +156,10 @@ void StepInterpreter::Do(int line, const ClickStep& s) {
   Then([p](StepInput& in) { in.Pointer(StepInput::Up, p, 0); });
 }
 
+// Counted as they run rather than queued one entry a frame: a long `frames`
+// step would otherwise take memory in proportion to its length up front.
 void StepInterpreter::Do(int, const FramesStep& s) {
-  for (int64_t i = 0; i < s.count; ++i) Then(nullptr);
+  running_ = [left = s.count]() mutable { return left-- > 0; };
 }
 
 void StepInterpreter::Do(int line, const WaitStep& s) {
@@ -352,9 +354,14 @@ void StepInterpreter::ExpectField(int line, const ExpectStep& s) {
 }
 
 void StepInterpreter::ExpectTrace(int line, const ExpectStep& s) {
-  const auto& events = world_.trace().events();
-  size_t from = traceSeen_[s.text];
-  traceSeen_[s.text] = events.size();
+  // Counted by event number, not by place: with a retention (`--keep-events`,
+  // the player) old events go and the places of the rest move.
+  const Trace& trace = world_.trace();
+  const auto& events = trace.events();
+  size_t firstKept = trace.added() - events.size();
+  size_t seen = traceSeen_[s.text];
+  traceSeen_[s.text] = trace.added();
+  size_t from = seen > firstKept ? seen - firstKept : 0;
   int64_t count = 0;
   bool contains = false;
   const TraceEvent* last = nullptr;

@@ -103,7 +103,7 @@ class StepInterpreter {
   std::deque<FrameInput> frames_;  // one entry per frame of the step being played
   Running running_;
   std::vector<std::string> problems_;
-  std::map<std::string, size_t> traceSeen_;  // per kind: events already looked at by an expect
+  std::map<std::string, size_t> traceSeen_;  // per kind: event number up to which an expect looked
 };
 
 }  // namespace gemar

@@ -46,7 +46,8 @@ class EditContext : public LoadContext {
     std::filesystem::path rel(relative);
     bool inside = !relative.empty() && rel.is_relative() && std::find(rel.begin(), rel.end(), "..") == rel.end();
     std::string full = world_.options().assetsDir + "/" + relative;
-    if (inside && std::filesystem::is_regular_file(full)) return full;
+    std::error_code ec;  // a typed name may be too long for the file system
+    if (inside && std::filesystem::is_regular_file(full, ec)) return full;
     Error(at, "missing asset \"" + relative + "\"");
     return "";
   }

@@ -1,6 +1,7 @@
 #include "platform/anim/animator_controller.h"
 
 #include <fmt/format.h>
+#include <yaml-cpp/depthguard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,6 @@
 
 #include "platform/anim/state_behaviour.h"
 #include "platform/scene/yaml_text.h"
-
-#include <yaml-cpp/depthguard.h>
 
 namespace gemar {
 

@@ -93,6 +93,7 @@ void Trace::Add(std::string kind, std::vector<std::pair<std::string, TraceValue>
   // Old events go in batches, so that each costs its share of one move.
   if (retention_ && events_.size() >= 2 * retention_) events_.erase(events_.begin(), events_.end() - retention_);
   events_.push_back({frame_, time_, std::move(kind), std::move(fields)});
+  ++added_;
   if (sink_) sink_(events_.back());
 }
 

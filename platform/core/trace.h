@@ -34,6 +34,9 @@ class Trace {
   void SetClock(int64_t frame, double time) { frame_ = frame; time_ = time; }
   void Add(std::string kind, std::vector<std::pair<std::string, TraceValue>> fields);
   const std::vector<TraceEvent>& events() const { return events_; }
+  // Events kept since the start, the dropped old ones included: events()[i] is
+  // event number added() - events().size() + i, whatever the retention.
+  size_t added() const { return added_; }
   // Called for each new event (the runner prints as the scenario plays).
   void SetSink(Sink sink) { sink_ = std::move(sink); }
   // Keeps only the newest events, at least `events` of them (0: every event, the
@@ -50,6 +53,7 @@ class Trace {
   int64_t frame_ = 0;
   double time_ = 0;
   std::vector<TraceEvent> events_;
+  size_t added_ = 0;
   size_t retention_ = 0;
   bool keeping_ = true;
   Sink sink_;

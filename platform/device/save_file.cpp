@@ -33,7 +33,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "gemar-XXXXXX").string();
+  // TMPDIR may name anything; a bad one gives no folder, not an exception.
+  std::error_code ec;
+  fs::path temp = fs::temp_directory_path(ec);
+  if (ec) return;
+  std::string pattern = (temp / "gemar-XXXXXX").string();
   if (::mkdtemp(pattern.data())) path = pattern;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/scene/parsed_files.h"
 
-#include "platform/scene/yaml_text.h"
-
 #include <filesystem>
 #include <map>
 #include <mutex>
+
+#include "platform/scene/yaml_text.h"
 
 namespace gemar {
 

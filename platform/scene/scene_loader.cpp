@@ -6,11 +6,10 @@
 #include <filesystem>
 
 #include "platform/core/suggest.h"
-#include "platform/scene/yaml_text.h"
-
 #include "platform/reflect/codec.h"
 #include "platform/run/world.h"
 #include "platform/scene/parsed_files.h"
+#include "platform/scene/yaml_text.h"
 
 namespace gemar {
 

@@ -1,7 +1,5 @@
 #include "platform/scene/scene_manager.h"
 
-#include "platform/scene/yaml_text.h"
-
 #include <yaml-cpp/yaml.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "platform/ar/tracker.h"
 #include "platform/run/world.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/scene/yaml_text.h"
 
 namespace gemar {
 

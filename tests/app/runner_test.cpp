@@ -3,6 +3,7 @@
 // trace expectations counted since the previous one, dumps and determinism.
 #include <gtest/gtest.h>
 
+#include "platform/run/world.h"
 #include "tests/app/scenario_files.h"
 
 namespace gemar::testing {
@@ -334,6 +335,33 @@ TEST(Runner, SameScenarioGivesTheSameBytes) {
     EXPECT_EQ(first.code, 0) << first.out << first.err;
     EXPECT_GT(first.out.size(), 100u);
     EXPECT_EQ(first.out, second.out) << "jsonl=" << jsonl;
+  }
+}
+
+// `--keep-events N`: memory holds about the newest N events, the printed trace
+// every one, and a trace expectation still counts from the previous one
+// however the old events were dropped (dump counts around each batch drop).
+TEST(Runner, KeptEventsAreBoundedAndTraceExpectationsStillCount) {
+  constexpr size_t kKeep = 5;
+  for (int dumps = 25; dumps < 35; ++dumps) {
+    std::string steps;
+    for (int i = 0; i < dumps; ++i) steps += "  - dump: Sparks\n";
+    steps += "  - expect: {trace: dump}\n  - dump: Canvas\n  - expect: {trace: dump, count: 1}\n";
+    std::string file = WriteScenario("scenes: " + Fixture("app") + "\nstart: Main\nsteps:\n" + steps);
+    std::ostringstream out, err;
+    RunOptions options;
+    options.keepEvents = kKeep;
+    options.stopAt = 0.5;
+    size_t kept = 0, added = 0;
+    options.atStop = [&](World& world) {
+      kept = world.trace().events().size();
+      added = world.trace().added();
+    };
+    EXPECT_EQ(RunScenarioFile(file, options, out, err), 0) << dumps << " dumps\n" << out.str() << err.str();
+    EXPECT_GE(kept, kKeep);
+    EXPECT_LE(kept, 2 * kKeep);
+    EXPECT_EQ(CountOf(out.str(), " dump "), dumps + 1) << "the printed trace is whole";
+    EXPECT_GE(added, static_cast<size_t>(dumps + 1));
   }
 }
 

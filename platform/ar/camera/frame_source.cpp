@@ -112,10 +112,12 @@ bool FrameSource::OpenFolder(const std::string& folder, std::string& error) {
   name_ = folder;
   static const std::set<std::string> kPictures = {".png", ".jpg", ".jpeg", ".bmp", ".pgm", ".ppm", ".tif", ".tiff"};
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::string ext = entry.path().extension().string();
+  // Stepped with increment(ec): a range-for's ++ throws when the folder cannot be read on.
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string ext = it->path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (entry.is_regular_file(ec) && kPictures.count(ext)) pictures_.push_back(entry.path().string());
+    std::error_code kind;
+    if (it->is_regular_file(kind) && kPictures.count(ext)) pictures_.push_back(it->path().string());
   }
   if (ec) {
     error = folder + ": cannot read the folder";

@@ -1,7 +1,5 @@
 #include "platform/ar/camera/marker_model.h"
 
-#include "platform/scene/yaml_text.h"
-
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
@@ -11,6 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
+
+#include "platform/scene/yaml_text.h"
 
 namespace gemar {
 

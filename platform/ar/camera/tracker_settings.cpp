@@ -1,11 +1,11 @@
 #include "platform/ar/camera/tracker_settings.h"
 
-#include "platform/scene/yaml_text.h"
-
 #include <yaml-cpp/yaml.h>
 
 #include <functional>
 #include <map>
+
+#include "platform/scene/yaml_text.h"
 
 namespace gemar {
 
