@@ -470,6 +470,11 @@ void CameraTracker::Reset() {
   buttons_.ReleaseAll();
 }
 
+void CameraTracker::UseCalibration(std::optional<CameraIntrinsics> calibration) {
+  calibration_ = std::move(calibration);
+  camera_ = {};  // made again for the next frame's size
+}
+
 double CameraTracker::MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<cv::Point2f>& seen) const {
   // The frame's detail at the picture's corners, against the picture's own
   // laid at the same place and size: neither the marker's size nor the table

@@ -64,6 +64,8 @@ class CameraTracker {
   TrackResult Process(const cv::Mat& frame, double seconds);
   // Forgets the marker (the next frame starts from a detection).
   void Reset();
+  // The intrinsics from the next frame on: a calibration, or none (from the field of view).
+  void UseCalibration(std::optional<CameraIntrinsics> calibration);
 
   ButtonWatcher& buttons() { return buttons_; }
   const MarkerModel& marker() const { return marker_; }
