@@ -173,6 +173,8 @@ class CameraTracker {
   double lastSeconds_ = 0;
   double lastGood_ = -1;                      // time of the last pose from enough points
   int sinceDetect_ = 0;
+  bool flowOnlyLast_ = false;   // the last frame's fit was the flow's alone
+  double lastSharpness_ = -1;   // the marker's sharpness in the last frame, when it gave a measured pose
 };
 
 }  // namespace gemar
