@@ -256,10 +256,19 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   return exact.inliers >= flow.inliers / 2 ? exact : flow;
 }
 
-CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
+CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey, cv::Rect around) {
   std::vector<cv::KeyPoint> kps;
   cv::Mat desc;
-  orb_->detectAndCompute(grey, cv::noArray(), kps, desc);
+  if (around.empty()) {
+    orb_->detectAndCompute(grey, cv::noArray(), kps, desc);
+  } else {
+    // Only around the marker, with fewer corners: matching them against the
+    // reference features is most of a detection's cost.
+    orb_->setMaxFeatures(settings_.frameFeatures / 2);
+    orb_->detectAndCompute(grey(around), cv::noArray(), kps, desc);
+    orb_->setMaxFeatures(settings_.frameFeatures);
+    for (cv::KeyPoint& k : kps) k.pt += cv::Point2f(static_cast<float>(around.x), static_cast<float>(around.y));
+  }
   if (desc.rows < settings_.minDetectInliers) return {};
   std::vector<cv::Point2f> ref, cur;
   for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors, &marker_.features.points, kSamePoint)) {
@@ -277,6 +286,17 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
   }
   // The refined points are exact; the matches only found the marker.
   return r.inliers >= settings_.minTrackedInliers || r.inliers >= f.inliers ? r : f;
+}
+
+cv::Rect CameraTracker::Around(const cv::Matx33d& h, cv::Size frame) const {
+  std::vector<cv::Point2f> quad;
+  cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h));
+  cv::Rect box = cv::boundingRect(quad);
+  // ORB's corners need a border of their own (its edge threshold) around them.
+  const int margin = std::max(box.width, box.height) / 5 + 32;
+  box = cv::Rect(box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin) &
+        cv::Rect(0, 0, frame.width, frame.height);
+  return box.width >= 96 && box.height >= 96 ? box : cv::Rect(0, 0, frame.width, frame.height);
 }
 
 bool CameraTracker::Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const {
@@ -610,10 +630,12 @@ void CameraTracker::MeasureView(Step& step, TrackResult& out) {
 CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
   Fit fit;
   if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(step.pyramid, step.grey);
-  if (fit.inliers < settings_.minTrackedInliers || ++sinceDetect_ >= settings_.redetectInterval) {
+  const bool following = fit.inliers >= settings_.minTrackedInliers;
+  if (!following || ++sinceDetect_ >= settings_.redetectInterval) {
     out.detection = true;
     sinceDetect_ = 0;
-    Fit d = Detect(step.grey);
+    // While the marker is followed, the periodic detection looks only where it is.
+    Fit d = Detect(step.grey, following ? Around(fit.h, step.grey.size()) : cv::Rect());
     // A fresh detection also takes away whatever the flow has drifted.
     if (d.inliers >= settings_.minDetectInliers && (d.inliers >= settings_.minTrackedInliers || d.inliers > fit.inliers)) {
       fit = std::move(d);

@@ -135,7 +135,10 @@ class CameraTracker {
   bool Plausible(const cv::Matx33d& h, cv::Size frame) const;
   Fit FitPoints(std::vector<cv::Point2f>& ref, std::vector<cv::Point2f>& cur, double pixels, cv::Size frame) const;
   Fit FollowMarker(const std::vector<cv::Mat>& pyramid, const cv::Mat& grey);
-  Fit Detect(const cv::Mat& grey);
+  // In the whole frame, or only in `around` (frame pixels).
+  Fit Detect(const cv::Mat& grey, cv::Rect around = {});
+  // Where to look for the marker that `h` lays in a frame of `frame`'s size.
+  cv::Rect Around(const cv::Matx33d& h, cv::Size frame) const;
   bool Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const;
   // `levels`: pyramid levels of the flow (0 when `h` is already close);
   // `seen`: frame points known to lie on the uncovered marker, where its
