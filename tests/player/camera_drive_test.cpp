@@ -208,6 +208,7 @@ struct StartError {
   const char* video;    // relative to the source folder; "" = none
   bool noMarker;        // the assets folder has no marker description
   const char* message;
+  const char* calibration = "";  // given as is; "" = none
 };
 
 class PlayStartError : public ::testing::TestWithParam<StartError> {};
@@ -226,6 +227,7 @@ TEST_P(PlayStartError, ExitsTwoWithTheReason) {
   if (video.rfind("@", 0) == 0) video = (dir / video.substr(1)).string();
   else if (!video.empty()) video = Source(video);
   o.video = video;
+  o.calibration = c.calibration;
   std::ostringstream out, err;
   EXPECT_EQ(Play(o, out, err), 2) << err.str();
   EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
@@ -237,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StartError{"NoVideo", -1, "tests/fixtures/tracker/none.avi", false, "no such video file"},
                       StartError{"BrokenVideo", -1, "@broken.avi", false, "broken.avi"},
                       StartError{"EmptyFolder", -1, "@frames", false, "frames"},
-                      StartError{"NoMarker", -1, "tests/fixtures/tracker/tour.avi", true, "cannot load the gem's marker"}),
+                      StartError{"NoMarker", -1, "tests/fixtures/tracker/tour.avi", true, "cannot load the gem's marker"},
+                      StartError{"CalibrationWithoutCamera", -1, "", false, "--calibration is for the camera's pictures",
+                                 "cam.yml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
