@@ -693,12 +693,17 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     CameraDriveOptions co;
     co.camera = options.camera;
     co.video = options.video;
+    co.calibration = options.calibration;
     co.marker = options.assetsDir + "/marker/gem.yaml";
     if (const CameraModule* module = CameraModule::Get(error)) camera = module->openDrive(world, co, error);
     if (!camera) {
       err << "gemar play: " << error << '\n';
       return 2;
     }
+  }
+  if (!options.calibration.empty() && !camera) {
+    err << "gemar play: --calibration is for the camera's pictures; give it with --camera or --video\n";
+    return 2;
   }
   if (!options.record.empty() && camera) {
     err << "gemar play: --record records the simulated gem; it cannot be given with --camera or --video\n";
