@@ -4,6 +4,7 @@
 // follows a dangling pointer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace gemar {
@@ -21,9 +22,18 @@ class Object {
 
  protected:
   // Marks the object destroyed: every handle to it reads null from now on.
-  void Expire() { token_.reset(); }
+  void Expire() {
+    token_.reset();
+    ++expirations_;
+  }
+
+ public:
+  // Counts every object destroyed, in every world: what keeps entries per handle
+  // (the routines) compares to know that none of its handles can have gone null.
+  static uint64_t Expirations() { return expirations_; }
 
  private:
+  inline static uint64_t expirations_ = 0;
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
 };
 
