@@ -204,10 +204,10 @@ def write(controller, pose, clips, prefix="", samples=12):
         text = f.read()
     head, rest = text.split("\nclips:\n", 1)
     body, tail = rest.split("\nlayers:\n", 1)
-    spec = yaml.safe_load("clips:\n" + body)["clips"]
+    listed = yaml.safe_load("clips:\n" + body)["clips"]
 
     sampled = {}
-    for clip in spec:
+    for clip in listed:
         moves = clips.get(clip["name"], [])
         n = samples
         if isinstance(moves, tuple):
@@ -247,7 +247,7 @@ def write(controller, pose, clips, prefix="", samples=12):
 
     props = {"pos": ("localPosition", 5), "rot": ("localRotation", 2), "scale": ("localScale", 5)}
     lines = ["clips:"]
-    for clip in spec:
+    for clip in listed:
         lines.append(f"  - name: {clip['name']}")
         for key in clip:
             if key not in ("name", "tracks"):

@@ -209,7 +209,7 @@ TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
 
 // Every track of a landing ends where the same track of rest begins.
 TEST(CreatureMotion, LandingEndsInTheRestPose) {
-  for (const char* name : {"monarch", "blue_morpho", "honey_bee"}) {
+  for (const char* name : {"monarch", "blue_morpho", "honey_bee", "hummingbird", "ladybug"}) {
     SCOPED_TRACE(name);
     std::string relative = std::string("controllers/") + name + ".yaml", error;
     auto c = AnimatorController::Load(std::string(GEMAR_SOURCE_DIR) + "/assets/" + relative, relative, error);
