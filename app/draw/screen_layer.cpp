@@ -46,16 +46,16 @@ void ScreenLayer::Release() {
 bool ScreenLayer::Make(int width, int height, int samples) {
   width_ = width;
   height_ = height;
-  usedSamples_ = samples > 1 ? samples : 0;
+  int used = samples > 1 ? samples : 0;
   glGenFramebuffers(1, &draw_);
   glBindFramebuffer(GL_FRAMEBUFFER, draw_);
   glGenRenderbuffers(1, &colour_);
   glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, usedSamples_, GL_RGBA8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, usedSamples_, GL_DEPTH24_STENCIL8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH24_STENCIL8, width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (!Complete()) return false;
   // The old scene's last picture, resolved into a texture only when a fade starts.

@@ -32,9 +32,6 @@ class ScreenLayer {
   // The picture shown last is kept; it fades out over the next ones from the
   // first of them drawn on.
   void StartFade() { fadePending_ = true; }
-  bool fading() const { return fadePending_ || fadeStart_ >= 0; }
-  // The samples in use (0 or 1: none), once Begin has run.
-  int samples() const { return usedSamples_; }
   const std::string& problem() const { return problem_; }
 
  private:
@@ -43,7 +40,7 @@ class ScreenLayer {
 
   int samples_;
   double fadeSeconds_;
-  int width_ = 0, height_ = 0, usedSamples_ = 0;
+  int width_ = 0, height_ = 0;
   bool broken_ = false;
   GLuint draw_ = 0, colour_ = 0, depth_ = 0;  // where the screen is drawn, multisampled or not
   GLuint resolve_ = 0, fadingPicture_ = 0;    // the picture fading out, as a texture
