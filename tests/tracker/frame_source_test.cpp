@@ -148,6 +148,9 @@ TEST(FrameSource, ABadCalibrationFileNamesTheFileAndField) {
       {"no_matrix", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n", "camera_matrix: missing"},
       {"not_three", "%YAML:1.0\nimage_width: 320\nimage_height: 240\ncamera_matrix: !!opencv-matrix\n  rows: 2\n  cols: 2\n  dt: d\n  data: [1, 0, 0, 1]\n",
        "camera_matrix: must be a 3 x 3 matrix"},
+      // OpenCV read cols that are not a number as a size of gigabytes.
+      {"text_cols", "%YAML:1.0\nimage_width: 320\nimage_height: 240\ncamera_matrix: !!opencv-matrix\n  rows: 3\n  cols: row3\n  dt: d\n  data: [1, 0, 0, 0, 1, 0, 0, 0, 1]\n",
+       "camera_matrix: must be a 3 x 3 matrix"},
       {"focal", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n" + matrix + "0, 0, 160, 0, 277, 120, 0, 0, 1]\n",
        "camera_matrix: the focal lengths must be positive"},
       {"width", "%YAML:1.0\nimage_width: -320\nimage_height: 240\n" + matrix + "277, 0, 160, 0, 277, 120, 0, 0, 1]\n",

@@ -36,11 +36,14 @@ bool LoadCalibration(const std::string& file, CameraIntrinsics& out, std::string
     for (const char* key : {"camera_matrix", "image_width", "image_height"})
       if (fs[key].empty()) return fail(std::string(key) + ": missing (a calibration needs camera_matrix (3 x 3), image_width and image_height)");
     // OpenCV allocates what a matrix's rows and cols say before it reads the data,
-    // so a file of a few bytes could ask for gigabytes: the shape is looked at first.
+    // so a file of a few bytes could ask for gigabytes: the shape is looked at
+    // first, and rows or cols that are not whole numbers (OpenCV reads them as
+    // anything) are refused as well.
     auto tooLarge = [&](const char* key, int most) {
       cv::FileNode n = fs[key];
       if (n.empty() || !n.isMap()) return false;
-      double rows = n["rows"].isInt() ? static_cast<int>(n["rows"]) : 0, cols = n["cols"].isInt() ? static_cast<int>(n["cols"]) : 0;
+      if (!n["rows"].isInt() || !n["cols"].isInt()) return true;
+      double rows = static_cast<int>(n["rows"]), cols = static_cast<int>(n["cols"]);
       return rows < 0 || cols < 0 || rows * cols > most;
     };
     if (tooLarge("camera_matrix", 9)) return fail("camera_matrix: must be a 3 x 3 matrix");
