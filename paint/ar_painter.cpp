@@ -11,7 +11,6 @@ namespace {
 constexpr float kMinStep = 0.05f;  // fractions of the marker's size
 constexpr float kMaxStep = 0.2f;
 constexpr float kWidth = 0.05f;
-const char* kGlowColor = "_MKGlowColor";
 
 }  // namespace
 

@@ -11,7 +11,6 @@ namespace gemar {
 namespace {
 
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
-const char* kGlowColor = "_MKGlowColor";
 
 }  // namespace
 

@@ -10,6 +10,9 @@
 
 namespace gemar {
 
+// The material colour every painted line glows with.
+inline constexpr const char* kGlowColor = "_MKGlowColor";
+
 class LineAnimation : public Behaviour {
  public:
   Color lineColor{1, 1, 1, 1};

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs="$(nproc)"
-cmake --preset asan
+cmake --preset asan -DGEMAR_UNITY=ON  # a build from nothing: batched, in less than half the time
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"

@@ -22,12 +22,12 @@ std::string Quoted(const std::string& s) {
   return out + "\"";
 }
 
-std::string PointerStep(const char* step, const RecordedInput& in) {
+std::string PointerStepText(const char* step, const RecordedInput& in) {
   if (in.pointer == 0) return fmt::format("{}: {}", step, Point(in.at));
   return fmt::format("{}: {{at: {}, pointer: {}}}", step, Point(in.at), in.pointer);
 }
 
-std::string MarkerStep(const MarkerReport& r) {
+std::string MarkerStepText(const MarkerReport& r) {
   std::string s = "marker: {";
   if (!r.target.empty()) s += "target: " + Quoted(r.target) + ", ";
   s += std::string("status: ") + EnumNames<TrackingStatus>::names[static_cast<int>(r.status)].second;
@@ -69,14 +69,14 @@ std::string Recorder::Text() const {
           step("click: " + Quoted(f->control));
           ++i;
         } else if (PairsWith(*f, next, RecordedInput::Release) && next->at == f->at) {
-          step(PointerStep("tap", *f));
+          step(PointerStepText("tap", *f));
           ++i;
         } else {
-          step(PointerStep("press", *f));
+          step(PointerStepText("press", *f));
         }
         break;
-      case RecordedInput::Move: step(PointerStep("move", *f)); break;
-      case RecordedInput::Release: step(PointerStep("release", *f)); break;
+      case RecordedInput::Move: step(PointerStepText("move", *f)); break;
+      case RecordedInput::Release: step(PointerStepText("release", *f)); break;
       case RecordedInput::Key:
         if (f->down && next && next->kind == RecordedInput::Key && next->key == f->key && !next->down) {
           step(std::string("key: ") + KeyCodeName(f->key));
@@ -86,7 +86,7 @@ std::string Recorder::Text() const {
         }
         break;
       case RecordedInput::Wheel: step("wheel: " + Num(f->wheel)); break;
-      case RecordedInput::Marker: step(MarkerStep(f->marker)); break;
+      case RecordedInput::Marker: step(MarkerStepText(f->marker)); break;
     }
   }
   if (idle > 0) out += fmt::format("  - frames: {}\n", idle);

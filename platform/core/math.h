@@ -72,5 +72,8 @@ bool Approximately(float a, float b);
 
 Mat4 TRS(Vec3 position, Quat rotation, Vec3 scale);
 
+// Whether a point lies in a rectangle given as (x, y, width, height), edges included.
+inline bool RectContains(Vec4 r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
+
 }  // namespace math
 }  // namespace gemar

@@ -12,10 +12,6 @@
 
 namespace gemar {
 
-namespace {
-bool Inside(Vec4 r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
-}  // namespace
-
 Vec2 EventSystem::CanvasToScreen(Vec2 c) const {
   const auto& o = world_.options();
   return {c.x * o.screenWidth / Canvas::kWidth, c.y * o.screenHeight / Canvas::kHeight};
@@ -35,7 +31,7 @@ Graphic* EventSystem::RaycastTop(Vec2 screen) const {
     if (!canvas->isActiveAndEnabled() || CanvasOf(canvas->gameObject()) != canvas) continue;
     for (Graphic* g : canvas->gameObject().GetComponentsInChildren<Graphic>()) {
       if (!g->raycastTarget || !g->isActiveAndEnabled() || CanvasOf(g->gameObject()) != canvas) continue;
-      if (!Inside(CanvasRectOf(g->gameObject()), p) || ClippedByScrollRect(g->gameObject(), p)) continue;
+      if (!math::RectContains(CanvasRectOf(g->gameObject()), p) || ClippedByScrollRect(g->gameObject(), p)) continue;
       if (!best || canvas->sortingOrder >= bestOrder) {
         best = g;
         bestOrder = canvas->sortingOrder;

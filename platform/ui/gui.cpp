@@ -6,7 +6,6 @@
 namespace gemar {
 
 namespace {
-bool Inside(Vec4 r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
 
 // Sets the pass being run for the length of one pass, and clears it even when OnGUI throws.
 struct CurrentPass {
@@ -58,7 +57,7 @@ bool GuiPass::Button(Vec4 rect, const std::string& text, const GuiStyle& style) 
   Vec4 abs = Absolute(rect);
   switch (event_) {
     case GuiEventType::MouseDown:
-      if (!used_ && Inside(abs, pointer_)) {
+      if (!used_ && math::RectContains(abs, pointer_)) {
         hotControl_ = id;
         used_ = true;
       }
@@ -67,7 +66,7 @@ bool GuiPass::Button(Vec4 rect, const std::string& text, const GuiStyle& style) 
       if (hotControl_ != id || used_) return false;
       hotControl_ = 0;
       used_ = true;
-      return Inside(abs, pointer_);
+      return math::RectContains(abs, pointer_);
     case GuiEventType::Repaint:
       drawing_.push_back({GuiDrawn::Kind::Button, window_, abs, text, style, style.EffectiveFontSize(), hotControl_ == id});
       return false;
