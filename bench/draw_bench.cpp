@@ -2,7 +2,8 @@
 // is there), at 540 × 960 and 1080 × 1920, for the home hub and for the
 // busiest scene (the butterfly game with the gem tracked: the most renderers
 // and widgets on screen). Counters: `fps` (frames drawn a second, glFinish
-// included, read-back excluded; the aim is 60 at 540 × 960) and `ratio`
+// included, read-back excluded; the aim is at least 60 for the busiest scene
+// at 540 × 960 on 2 cores) and `ratio`
 // (frame time over a clear-only frame of the same size in the same run).
 // The busiest scene is also drawn as the player and `gemar shot` draw it, four
 // times multisampled (with the contact shadows on the gem): /540/960/4/0 into
