@@ -9,7 +9,7 @@ namespace {
 
 constexpr size_t kMaxRects = 2048;
 
-const char* kVertex = R"(#version 330 core
+const char* kRoundedVertex = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 local;
 layout(location = 2) in vec2 halfSize;
@@ -34,7 +34,7 @@ void main() {
 
 // The distance from a point to a rounded box (negative inside), in pixels:
 // one pixel of antialiasing for a crisp edge, `soft` pixels either side for a shadow.
-const char* kFragment = R"(#version 330 core
+const char* kRoundedFragment = R"(#version 330 core
 in vec2 vLocal;
 flat in vec2 vHalf;
 flat in vec2 vShape;
@@ -58,7 +58,7 @@ void main() {
 }  // namespace
 
 RoundedRects::RoundedRects() {
-  shader_.Build("rounded rectangles", kVertex, kFragment, error_);
+  shader_.Build("rounded rectangles", kRoundedVertex, kRoundedFragment, error_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);

@@ -22,7 +22,7 @@ struct StyleError : std::runtime_error {
   StyleError(const YAML::Node& at, const std::string& what) : std::runtime_error(what), line(at.Mark().line + 1) {}
 };
 
-float Number(const YAML::Node& n, float low, float high) {
+float StyleNumber(const YAML::Node& n, float low, float high) {
   float v = 0;
   try {
     v = n.as<float>();
@@ -34,29 +34,29 @@ float Number(const YAML::Node& n, float low, float high) {
 }
 
 template <int N>
-glm::vec<N, float> Floats(const YAML::Node& n, const char* what) {
+glm::vec<N, float> StyleFloats(const YAML::Node& n, const char* what) {
   if (!n.IsSequence() || n.size() != N) throw StyleError(n, std::string("expected ") + what);
   glm::vec<N, float> v;
-  for (int i = 0; i < N; ++i) v[i] = Number(n[static_cast<size_t>(i)], -1e4f, 1e4f);
+  for (int i = 0; i < N; ++i) v[i] = StyleNumber(n[static_cast<size_t>(i)], -1e4f, 1e4f);
   return v;
 }
 
-Color ColorOf(const YAML::Node& n) {
-  Color c = Floats<4>(n, "a colour [r, g, b, a]");
+Color StyleColor(const YAML::Node& n) {
+  Color c = StyleFloats<4>(n, "a colour [r, g, b, a]");
   for (int i = 0; i < 4; ++i)
     if (c[i] < 0 || c[i] > 1) throw StyleError(n, "colour parts run from 0 to 1");
   return c;
 }
 
-std::string Family(const YAML::Node& n) {
+std::string StyleFamily(const YAML::Node& n) {
   if (!n.IsScalar() || n.Scalar().empty()) throw StyleError(n, "expected a font family name");
   return n.Scalar();
 }
 
-using Readers = std::map<std::string, std::function<void(const YAML::Node&)>>;
+using StyleReaders = std::map<std::string, std::function<void(const YAML::Node&)>>;
 
 // Reads each key of a map with its reader; an unknown key is an error naming the known ones.
-void ReadMap(const YAML::Node& n, const char* section, const Readers& readers) {
+void ReadStyleMap(const YAML::Node& n, const char* section, const StyleReaders& readers) {
   if (!n.IsMap()) throw StyleError(n, std::string("expected a map of ") + section);
   for (auto kv : n) {
     std::string key = kv.first.as<std::string>("");
@@ -70,32 +70,32 @@ void ReadMap(const YAML::Node& n, const char* section, const Readers& readers) {
   }
 }
 
-void Read(const YAML::Node& root, UiStyle& s) {
-  ReadMap(root, "style", {
+void ReadStyle(const YAML::Node& root, UiStyle& s) {
+  ReadStyleMap(root, "style", {
       {"palette", [&](const YAML::Node& n) {
-         ReadMap(n, "palette", {{"outlineDark", [&](const YAML::Node& v) { s.palette.outlineDark = ColorOf(v); }},
-                                {"outlineLight", [&](const YAML::Node& v) { s.palette.outlineLight = ColorOf(v); }},
-                                {"track", [&](const YAML::Node& v) { s.palette.track = ColorOf(v); }}});
+         ReadStyleMap(n, "palette", {{"outlineDark", [&](const YAML::Node& v) { s.palette.outlineDark = StyleColor(v); }},
+                                {"outlineLight", [&](const YAML::Node& v) { s.palette.outlineLight = StyleColor(v); }},
+                                {"track", [&](const YAML::Node& v) { s.palette.track = StyleColor(v); }}});
        }},
-      {"cornerRadius", [&](const YAML::Node& n) { s.cornerRadius = Number(n, 0, 1000); }},
+      {"cornerRadius", [&](const YAML::Node& n) { s.cornerRadius = StyleNumber(n, 0, 1000); }},
       {"shadow", [&](const YAML::Node& n) {
-         ReadMap(n, "shadow", {{"offset", [&](const YAML::Node& v) { s.shadow.offset = Floats<2>(v, "an offset [x, y]"); }},
-                               {"blur", [&](const YAML::Node& v) { s.shadow.blur = Number(v, 0, 200); }},
-                               {"color", [&](const YAML::Node& v) { s.shadow.color = ColorOf(v); }}});
+         ReadStyleMap(n, "shadow", {{"offset", [&](const YAML::Node& v) { s.shadow.offset = StyleFloats<2>(v, "an offset [x, y]"); }},
+                               {"blur", [&](const YAML::Node& v) { s.shadow.blur = StyleNumber(v, 0, 200); }},
+                               {"color", [&](const YAML::Node& v) { s.shadow.color = StyleColor(v); }}});
        }},
       {"fonts", [&](const YAML::Node& n) {
-         ReadMap(n, "fonts", {{"title", [&](const YAML::Node& v) { s.fonts.title = Family(v); }},
-                              {"body", [&](const YAML::Node& v) { s.fonts.body = Family(v); }},
-                              {"fallback", [&](const YAML::Node& v) { s.fonts.fallback = Family(v); }},
-                              {"titleSize", [&](const YAML::Node& v) { s.fonts.titleSize = static_cast<int>(Number(v, 1, 1000)); }}});
+         ReadStyleMap(n, "fonts", {{"title", [&](const YAML::Node& v) { s.fonts.title = StyleFamily(v); }},
+                              {"body", [&](const YAML::Node& v) { s.fonts.body = StyleFamily(v); }},
+                              {"fallback", [&](const YAML::Node& v) { s.fonts.fallback = StyleFamily(v); }},
+                              {"titleSize", [&](const YAML::Node& v) { s.fonts.titleSize = static_cast<int>(StyleNumber(v, 1, 1000)); }}});
        }},
       {"pressed", [&](const YAML::Node& n) {
-         ReadMap(n, "pressed", {{"darken", [&](const YAML::Node& v) { s.pressed.darken = Number(v, 0, 1); }},
-                                {"scale", [&](const YAML::Node& v) { s.pressed.scale = Number(v, 0.5f, 1.5f); }},
-                                {"duration", [&](const YAML::Node& v) { s.pressed.duration = Number(v, 0, 5); }}});
+         ReadStyleMap(n, "pressed", {{"darken", [&](const YAML::Node& v) { s.pressed.darken = StyleNumber(v, 0, 1); }},
+                                {"scale", [&](const YAML::Node& v) { s.pressed.scale = StyleNumber(v, 0.5f, 1.5f); }},
+                                {"duration", [&](const YAML::Node& v) { s.pressed.duration = StyleNumber(v, 0, 5); }}});
        }},
-      {"disabled", [&](const YAML::Node& n) { s.disabled = ColorOf(n); }},
-      {"outlineWidth", [&](const YAML::Node& n) { s.outlineWidth = Number(n, 0, 50); }},
+      {"disabled", [&](const YAML::Node& n) { s.disabled = StyleColor(n); }},
+      {"outlineWidth", [&](const YAML::Node& n) { s.outlineWidth = StyleNumber(n, 0, 50); }},
   });
 }
 
@@ -108,7 +108,7 @@ bool LoadStyle(const std::string& path, UiStyle& style, std::string& error) {
   UiStyle read;
   try {
     YAML::Node root = YAML::LoadFile(path);
-    if (!root.IsNull()) Read(root, read);
+    if (!root.IsNull()) ReadStyle(root, read);
   } catch (const StyleError& e) {
     error = path + ":" + std::to_string(e.line) + ": " + e.what() + " (the built-in style is used)";
     return false;
