@@ -110,31 +110,31 @@ Picture MarkerStandInPicture(int size) {
   return p;
 }
 
-Picture ParticleDotPicture(int size) {
+namespace {
+
+// A square picture of one colour whose opacity is `alpha` of the distance from
+// its centre (0 there, 1 at the middle of an edge).
+template <class Alpha>
+Picture RadialPicture(int size, float r, float g, float b, Alpha alpha) {
   Picture p = Blank(size, size);
   float c = static_cast<float>(size) / 2;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float dx = (static_cast<float>(x) + 0.5f - c) / c, dy = (static_cast<float>(y) + 0.5f - c) / c;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = d >= 1 ? 0 : Smooth(1 - d);
-      Put(p, x, y, 1, 1, 1, a);
+      Put(p, x, y, r, g, b, alpha(std::sqrt(dx * dx + dy * dy)));
     }
   return p;
 }
 
+}  // namespace
+
+Picture ParticleDotPicture(int size) {
+  return RadialPicture(size, 1, 1, 1, [](float d) { return d >= 1 ? 0 : Smooth(1 - d); });
+}
+
 Picture ShadowBlobPicture(int size) {
-  Picture p = Blank(size, size);
-  float c = static_cast<float>(size) / 2;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f - c) / c, dy = (static_cast<float>(y) + 0.5f - c) / c;
-      float d = std::sqrt(dx * dx + dy * dy);
-      // A blurred disc: a dark core, then a long soft rim.
-      float a = 1 - Smooth(std::clamp((d - 0.4f) / 0.6f, 0.0f, 1.0f));
-      Put(p, x, y, 0, 0, 0, a);
-    }
-  return p;
+  // A blurred disc: a dark core, then a long soft rim.
+  return RadialPicture(size, 0, 0, 0, [](float d) { return 1 - Smooth(std::clamp((d - 0.4f) / 0.6f, 0.0f, 1.0f)); });
 }
 
 Picture GlowBandPicture(int height) {

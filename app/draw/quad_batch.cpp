@@ -36,20 +36,24 @@ void main() {
 
 }  // namespace
 
+void MakeQuadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, unsigned maxQuads, size_t vertexSize) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maxQuads * 4 * vertexSize), nullptr, GL_STREAM_DRAW);
+  std::vector<unsigned> indices;
+  indices.reserve(maxQuads * 6);
+  for (unsigned q = 0; q < maxQuads; ++q)
+    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+}
+
 QuadBatch::QuadBatch() {
   shader_.Build("quads", kVertex, kFragment, error_);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
-  std::vector<unsigned> indices;
-  indices.reserve(kMaxQuads * 6);
-  for (unsigned q = 0; q < kMaxQuads; ++q)
-    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+  MakeQuadBuffers(vao_, vbo_, ibo_, kMaxQuads, sizeof(QuadVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
   glEnableVertexAttribArray(1);

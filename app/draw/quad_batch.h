@@ -11,6 +11,11 @@
 
 namespace gemar {
 
+// Makes a vertex array with a streamed vertex buffer for `maxQuads` quads of
+// four `vertexSize`-byte vertices and a fixed index buffer of two triangles per
+// quad; leaves the array bound, for the caller's attribute layout.
+void MakeQuadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, unsigned maxQuads, size_t vertexSize);
+
 struct QuadVertex {
   Vec3 position;
   Vec2 uv;

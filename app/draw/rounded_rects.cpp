@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/draw/quad_batch.h"
+
 namespace gemar {
 
 namespace {
@@ -59,18 +61,7 @@ void main() {
 
 RoundedRects::RoundedRects() {
   shader_.Build("rounded rectangles", kRoundedVertex, kRoundedFragment, error_);
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ibo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxRects * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  std::vector<unsigned> indices;
-  indices.reserve(kMaxRects * 6);
-  for (unsigned q = 0; q < kMaxRects; ++q)
-    for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
+  MakeQuadBuffers(vao_, vbo_, ibo_, kMaxRects, sizeof(Vertex));
   auto attribute = [](GLuint at, GLint size, size_t offset) {
     glEnableVertexAttribArray(at);
     glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));

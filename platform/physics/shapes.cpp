@@ -47,6 +47,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
       if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
       return std::make_unique<btCapsuleShape>(r, cylinder);
     }
+    case ShapeKind::None: break;
   }
   return nullptr;
 }

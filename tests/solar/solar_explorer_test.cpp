@@ -318,7 +318,9 @@ TEST_F(Explorer, DragsTurnBothCamerasWithTheFingerAndNeverPastStraightDown) {
     float before = main.eulerAngles().y;
     w.world.input().QueueMove({85.0f * i, 1000});
     w.Step();
-    if (i > 1) EXPECT_GT(math::WrapDegrees(main.eulerAngles().y - before + 180) - 180, 0) << "frame " << i;
+    if (i > 1) {
+      EXPECT_GT(math::WrapDegrees(main.eulerAngles().y - before + 180) - 180, 0) << "frame " << i;
+    }
   }
 }
 
