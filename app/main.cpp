@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
   play->add_option("--video", playOptions.video,
                    "See the gem in a video file or a folder of frames (played in a loop) instead of simulating it")
       ->excludes(playCamera);
+  play->add_option("--calibration", playOptions.calibration,
+                   "The camera's calibration file (OpenCV YAML) for --camera or --video; one that cannot be used is "
+                   "a log line and the default intrinsics");
 
   gemar::ShotOptions shotOptions;
   std::string shotSize;

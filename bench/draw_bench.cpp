@@ -2,8 +2,14 @@
 // is there), at 540 × 960 and 1080 × 1920, for the home hub and for the
 // busiest scene (the butterfly game with the gem tracked: the most renderers
 // and widgets on screen). Counters: `fps` (frames drawn a second, glFinish
-// included, read-back excluded; the aim is 60 at 540 × 960) and `ratio`
+// included, read-back excluded; the aim is at least 60 for the busiest scene
+// at 540 × 960 on 2 cores) and `ratio`
 // (frame time over a clear-only frame of the same size in the same run).
+// The busiest scene is also drawn as the player and `gemar shot` draw it, four
+// times multisampled (with the contact shadows on the gem): /540/960/4/0 into
+// a multisampled picture (shot), /540/960/0/4 through the drawer's own
+// multisampled layer into a plain framebuffer (the player's window). Aim: 60
+// fps on 2 cores (taskset -c 0,1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,8 +46,11 @@ steps:
   - wait: 2
 )";
 
-void DrawFrames(benchmark::State& state, const char* name, const char* scenario) {
+// Arguments: width and height; the picture's and the drawer's samples are given.
+void DrawFrames(benchmark::State& state, const char* name, const char* scenario, int targetSamples = 0,
+                int drawerSamples = 0) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  bool sampled = targetSamples > 1 || drawerSamples > 1;
   std::string error;
   if (!OffscreenContext::Shared(error)) {
     state.SkipWithError(error.c_str());
@@ -50,13 +59,13 @@ void DrawFrames(benchmark::State& state, const char* name, const char* scenario)
   RunOptions run;
   run.stopAt = 2.2;
   run.atStop = [&](World& world) {
-    OffscreenTarget target(width, height, 0);
+    OffscreenTarget target(width, height, targetSamples);
     if (!target.error().empty()) {
       state.SkipWithError(target.error().c_str());
       return;
     }
     target.Bind();
-    FrameDrawer drawer(DrawOptions{"assets", ""});
+    FrameDrawer drawer(DrawOptions{.assetsDir = "assets", .samples = drawerSamples, .fadeSeconds = sampled ? 0.25 : 0});
     drawer.Draw(world, 0, 0, width, height);  // textures and glyph atlases are made here, outside the measurement
     glFinish();
     using Clock = std::chrono::steady_clock;
@@ -91,6 +100,14 @@ void BM_DrawHomeHub(benchmark::State& state) { DrawFrames(state, "home", kHome);
 void BM_DrawBusiestScene(benchmark::State& state) { DrawFrames(state, "busiest", kBusiest); }
 BENCHMARK(BM_DrawHomeHub)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusiestScene)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_DrawBusiestSceneMultisampled(benchmark::State& state) {
+  DrawFrames(state, "busiest", kBusiest, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+}
+BENCHMARK(BM_DrawBusiestSceneMultisampled)
+    ->Args({540, 960, 4, 0})
+    ->Args({540, 960, 0, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gemar

@@ -1,7 +1,8 @@
 // One frame of the world with 10,000 behaviours that each do a trivial Update,
 // against a plain loop of virtual Update calls over the same behaviours. The
 // counter `ratio` (frame time over loop time) is what the frame loop costs
-// beyond the calls themselves; it should stay within 2.
+// beyond the calls themselves; the aim is at most 2. The animator and orbit
+// benchmarks measure against this same dispatch frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -7,10 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libglm-dev libbullet-dev libyaml-cpp-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libstb-dev
+  libsdl2-dev libstb-dev libtinygltf-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libimgui-dev fonts-dejavu-core
   xvfb xauth
   libopencv-dev
+  librsvg2-dev fonts-comfortaa fonts-sil-andika
 )
 
 missing=()

@@ -15,6 +15,12 @@ namespace {
 // A source that does not say its rate (a folder of frames, some cameras) is played at this one.
 constexpr double kDefaultFps = 30;
 
+// A calibration the player cannot use is no reason to stop playing: it says
+// why in one line and the tracker keeps the intrinsics of its field of view.
+void RefuseCalibration(World& world, const std::string& error) {
+  world.log().Warning("the camera's calibration is not used, the default intrinsics are: " + error);
+}
+
 }  // namespace
 
 double CoveredFieldOfView(const CameraIntrinsics& camera, double screenAspect) {
@@ -44,6 +50,14 @@ std::unique_ptr<CameraDrive> CameraDrive::Open(World& world, const CameraDriveOp
   if (!opened) {
     error = why;
     return nullptr;
+  }
+  if (!options.calibration.empty()) {
+    CameraIntrinsics c;
+    std::string why;
+    if (LoadCalibration(options.calibration, c, why)) drive->tracker_.UseCalibration(c);
+    else RefuseCalibration(world, why);
+    drive->calibration_ = c;
+    drive->calibrationUnchecked_ = why.empty();
   }
   // Torch and focus requests of the app reach the webcam; a video has no controls.
   if (auto control = drive->source_.control()) world.cameraDevice().SetControl(control);
@@ -89,6 +103,15 @@ bool CameraDrive::Tick() {
   ++read_;
   ++total_;
   if (next == FrameSource::Next::Unreadable) world_.trace().Add("video", {{"frame", n}, {"problem", problem}});
+  // Whether the calibration is for this camera's pictures shows with the first one.
+  if (calibrationUnchecked_ && !frame.empty()) {
+    calibrationUnchecked_ = false;
+    std::string why;
+    if (!CalibrationFits(calibration_, options_.calibration, frame.size(), why)) {
+      RefuseCalibration(world_, why);
+      tracker_.UseCalibration(std::nullopt);
+    }
+  }
   TrackResult r = feed_.Feed(frame, now);
   if (Camera* main = Camera::main(world_)) {
     const WorldOptions& o = world_.options();

@@ -30,7 +30,10 @@ class CameraDrive : public CameraView {
  public:
   // Opens the source and the marker; nothing with `error` set (which says what
   // could not be opened and why) when either fails. A camera's torch and focus
-  // are handed to the world's camera device.
+  // are handed to the world's camera device. A calibration file that cannot be
+  // used (malformed, a focal length that is not positive, for pictures of
+  // another size than the first one read) is a warning in the log naming the
+  // file and the field, and the tracker keeps its default intrinsics.
   static std::unique_ptr<CameraDrive> Open(World& world, const CameraDriveOptions& options, std::string& error);
 
   // Reads and tracks the frame due at the world's game time, if any; true when
@@ -51,6 +54,8 @@ class CameraDrive : public CameraView {
   int framesRead() const override { return total_; }
   // How many times a video has started again from its beginning.
   int loops() const override { return loops_; }
+  // The intrinsics the tracker used for the last picture.
+  const CameraIntrinsics& camera() const { return tracker_.camera(); }
 
  private:
   CameraDrive(World& world, MarkerModel marker, CameraDriveOptions options);
@@ -71,6 +76,8 @@ class CameraDrive : public CameraView {
   int loops_ = 0;
   double startedAt_ = 0;   // game time at which this loop began
   bool ended_ = false;     // a video that cannot start again: the last picture stays
+  CameraIntrinsics calibration_;        // read from options_.calibration...
+  bool calibrationUnchecked_ = false;   // ...and not yet held against a picture's size
 };
 
 }  // namespace gemar

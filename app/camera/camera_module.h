@@ -53,6 +53,9 @@ struct CameraDriveOptions {
   int camera = -1;    // a webcam by index...
   std::string video;  // ...or a video file or folder of frames
   std::string marker = "assets/marker/gem.yaml";
+  // The camera's calibration file (OpenCV YAML); "" = from the field of view.
+  // One that cannot be used is a log line and the default intrinsics.
+  std::string calibration;
 };
 
 // The gem seen for real in the player (app/camera/camera_drive.h has the details).

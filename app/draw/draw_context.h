@@ -2,27 +2,38 @@
 // the view of the frame being drawn. Used only inside app/draw/.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "app/draw/font.h"
 #include "app/draw/meshes.h"
 #include "app/draw/quad_batch.h"
+#include "app/draw/rounded_rects.h"
 #include "app/draw/shader.h"
 #include "app/draw/texture_cache.h"
 #include "app/draw/view_fit.h"
+#include "platform/ui/style.h"
 
 namespace gemar {
 
 class World;
+class Button;
 
 struct DrawResources {
   explicit DrawResources(const std::string& assetsDir) : textures(assetsDir) {}
   MeshLibrary meshes;
   QuadBatch quads;
   TextureCache textures;
-  Font font;
+  Font font;       // body text (and the 3D text of scenes)
+  Font titleFont;  // titles on the canvas; body text's font when it did not load
   Shader meshShader;
   std::string problem;
+  // The canvas's look: the style asset, and its rounded controls and shadows.
+  UiStyle style;
+  RoundedRects rounded;
+  // When each button recently held down was last seen pressed (world time), so
+  // its pressed look fades out after the release. Drawing only.
+  std::map<const Button*, double> lastPressed;
 };
 
 struct SceneView {
@@ -47,6 +58,9 @@ bool BuildMeshShader(Shader& shader, std::string& error);
 void DrawCameraBackground(DrawResources& r, ViewRect screen, const Texture* frame = nullptr);
 // Everything the main camera sees: meshes, markers, line drawers, 3D text, particles.
 void DrawScene(World& world, DrawResources& r, const SceneView& view);
+// The soft shadows of the content on each tracked marker's plane, into the
+// quad batch begun in the scene's view (blending on, depth test on, no depth writes).
+void DrawContactShadows(World& world, DrawResources& r);
 // The canvases in their sorting order, over everything else.
 void DrawCanvases(World& world, DrawResources& r, ViewRect screen);
 

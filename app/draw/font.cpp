@@ -3,7 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -62,6 +64,43 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::string DefaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+namespace {
+
+std::string Squashed(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' && c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::string FindFontFamily(const std::string& family, const std::string& fontsDir) {
+  std::string want = Squashed(family);
+  if (want.empty()) return "";
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string best;
+  for (fs::recursive_directory_iterator it(fontsDir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.extension() != ".ttf") continue;
+    std::string stem = Squashed(p.stem().string());
+    // The exact name wins over the family's regular face; the smallest path keeps the choice stable.
+    if (stem == want) return p.string();
+    if (stem == want + "regular" && (best.empty() || p.string() < best)) best = p.string();
+  }
+  return best;
+}
+
+std::string FontFileFor(const std::string& family, const std::string& fallback, std::string& note, const std::string& fontsDir) {
+  if (std::string path = FindFontFamily(family, fontsDir); !path.empty()) return path;
+  std::string path = FindFontFamily(fallback, fontsDir);
+  note = "font family \"" + family + "\" is not installed: " + (path.empty() ? "DejaVu Sans" : "\"" + fallback + "\"") +
+         " is used instead";
+  return path.empty() ? DefaultFontPath() : path;
+}
 
 bool Font::Load(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);

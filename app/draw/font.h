@@ -56,5 +56,13 @@ class Font {
 
 // The default font's file (DejaVu Sans from fonts-dejavu-core).
 std::string DefaultFontPath();
+// The file of a font family by name ("Comfortaa Bold", "Andika", "DejaVu Sans"),
+// looked up under `fontsDir`: a TrueType file whose name, without spaces, dashes
+// and case, is the family's or the family's followed by "regular". "" when none is.
+std::string FindFontFamily(const std::string& family, const std::string& fontsDir = "/usr/share/fonts");
+// The family's file, else the fallback family's, else DejaVu Sans; `note` says
+// which family was missing when one was.
+std::string FontFileFor(const std::string& family, const std::string& fallback, std::string& note,
+                        const std::string& fontsDir = "/usr/share/fonts");
 
 }  // namespace gemar

@@ -4,6 +4,7 @@
 
 #include "app/draw/draw_context.h"
 #include "app/draw/gui_drawer.h"
+#include "app/draw/screen_layer.h"
 #include "platform/ar/image_target.h"
 #include "platform/render/camera.h"
 #include "platform/run/world.h"
@@ -16,17 +17,43 @@ constexpr Color kBorder{0.07f, 0.07f, 0.08f, 1};
 
 }  // namespace
 
+// The style asset and the fonts of its families; an explicit font file stands in for both families.
+struct Look {
+  UiStyle style;
+  std::string bodyFont, titleFont;
+  std::string notes;
+  explicit Look(const DrawOptions& o) {
+    std::string error;
+    if (!LoadStyle(o.assetsDir + "/" + kStyleAsset, style, error)) notes = error;
+    if (!o.fontPath.empty()) {
+      bodyFont = titleFont = o.fontPath;
+      return;
+    }
+    std::string note;
+    bodyFont = FontFileFor(style.fonts.body, style.fonts.fallback, note);
+    if (!note.empty()) notes += (notes.empty() ? "" : "\n") + note;
+    note.clear();
+    titleFont = FontFileFor(style.fonts.title, style.fonts.fallback, note);
+    if (!note.empty()) notes += (notes.empty() ? "" : "\n") + note;
+  }
+};
+
 struct FrameDrawer::State {
-  explicit State(const DrawOptions& o)
-      : r(o.assetsDir), gui(o.fontPath.empty() ? DefaultFontPath() : o.fontPath) {}
+  explicit State(const DrawOptions& o) : look(o), r(o.assetsDir), gui(look.bodyFont) {
+    r.style = look.style;
+    gui.SetStyle(look.style);
+    if (o.samples > 1 || o.fadeSeconds > 0) layer = std::make_unique<ScreenLayer>(o.samples, o.fadeSeconds);
+  }
   ~State() {
     if (cameraFrame.id) glDeleteTextures(1, &cameraFrame.id);
   }
+  Look look;
   DrawResources r;
   GuiDrawer gui;
   std::string problem;
   Texture cameraFrame{0, 0, 0};  // id 0: no camera picture, the table top is drawn
   bool hasCameraFrame = false;
+  std::unique_ptr<ScreenLayer> layer;  // null: the screen is drawn straight into the caller's framebuffer
 };
 
 FrameDrawer::FrameDrawer(DrawOptions options) : state_(std::make_unique<State>(options)) {
@@ -34,8 +61,11 @@ FrameDrawer::FrameDrawer(DrawOptions options) : state_(std::make_unique<State>(o
   auto note = [&](const std::string& e) { state_->problem += (state_->problem.empty() ? "" : "\n") + e; };
   if (!BuildMeshShader(state_->r.meshShader, error)) note(error);
   if (!state_->r.quads.ok()) note(state_->r.quads.error());
-  std::string font = options.fontPath.empty() ? DefaultFontPath() : options.fontPath;
-  if (!state_->r.font.Load(font, error)) note(error + " (text is not drawn)");
+  if (!state_->r.rounded.ok()) note(state_->r.rounded.error());
+  if (!state_->look.notes.empty()) note(state_->look.notes);
+  if (!state_->r.font.Load(state_->look.bodyFont, error)) note(error + " (text is not drawn)");
+  // Titles fall back to the body font when their own does not load.
+  if (!state_->r.titleFont.Load(state_->look.titleFont, error)) note(error + " (titles use the body font)");
 }
 
 FrameDrawer::~FrameDrawer() = default;
@@ -43,6 +73,8 @@ FrameDrawer::~FrameDrawer() = default;
 std::string FrameDrawer::problem() const {
   std::string textures = state_->r.textures.problems();
   if (!textures.empty() && textures.back() == '\n') textures.pop_back();
+  if (state_->layer && !state_->layer->problem().empty())
+    textures += (textures.empty() ? "" : "\n") + state_->layer->problem();
   if (!state_->gui.problem().empty()) textures += (textures.empty() ? "" : "\n") + state_->gui.problem();
   if (state_->problem.empty()) return textures;
   return textures.empty() ? state_->problem : state_->problem + "\n" + textures;
@@ -75,9 +107,16 @@ void FrameDrawer::ClearCameraFrame() { state_->hasCameraFrame = false; }
 
 bool FrameDrawer::hasCameraFrame() const { return state_->hasCameraFrame; }
 
+void FrameDrawer::StartFade() {
+  if (state_->layer) state_->layer->StartFade();
+}
+
 void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   DrawResources& r = state_->r;
   r.font.Trim();
+  r.titleFont.Trim();
+  GLint outer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &outer);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
@@ -87,6 +126,10 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   const WorldOptions& o = world.options();
   ViewRect screen = FitScreen(o.screenWidth, o.screenHeight, {x, y, width, height});
   if (screen.width <= 0 || screen.height <= 0) return;
+  // Into the layer (multisampled, faded), the screen fills it; else straight in.
+  bool layered = state_->layer && state_->layer->Begin(screen.width, screen.height);
+  ViewRect shown = screen;
+  if (layered) screen = {0, 0, screen.width, screen.height};
   glEnable(GL_SCISSOR_TEST);
   glScissor(screen.x, screen.y, screen.width, screen.height);
   glViewport(screen.x, screen.y, screen.width, screen.height);
@@ -111,6 +154,7 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
   }
   DrawCanvases(world, r, screen);
   state_->gui.Draw(world.gui(), screen, o.screenWidth, o.screenHeight);
+  if (layered) state_->layer->End(r, static_cast<GLuint>(outer), shown, world.time().realtimeSinceStartup);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

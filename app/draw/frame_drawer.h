@@ -15,6 +15,12 @@ class World;
 struct DrawOptions {
   std::string assetsDir = "assets";
   std::string fontPath;  // "" = the default DejaVu font
+  // Multisampling of the app's screen when drawn into a framebuffer without
+  // samples of its own (the player's window); 0 or 1 = drawn straight in.
+  // Pictures (`gemar shot`) multisample their own framebuffer instead.
+  int samples = 0;
+  // Seconds a scene change cross-fades over (see StartFade); 0 = no fades.
+  double fadeSeconds = 0;
 };
 
 // Draws a world's current frame into the framebuffer bound in the current OpenGL 3.3 core context.
@@ -38,6 +44,11 @@ class FrameDrawer {
   void SetCameraFrame(const uint8_t* rgb, int width, int height);
   void ClearCameraFrame();
   bool hasCameraFrame() const;
+
+  // A scene change: the picture drawn last fades out over the next ones, for
+  // fadeSeconds of the world's unscaled time from the next Draw on. Drawing
+  // only: the world does not hear of it. Nothing without fadeSeconds.
+  void StartFade();
 
   // Why drawing is degraded ("" when all is well): a shader or font that failed,
   // textures that could not be read (drawn white). Drawing goes on regardless.

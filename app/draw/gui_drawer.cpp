@@ -16,9 +16,8 @@ namespace {
 
 // Text is baked once at this size and scaled to each style's size.
 constexpr float kBakedFontSize = 64;
-constexpr float kRounding = 12;  // app pixels: the corners of windows and buttons
-const Color kPressedShade{0.75f, 0.75f, 0.75f, 1};
 const Color kWindowEdge{1, 1, 1, 0.25f};
+constexpr int kShadowSteps = 4;  // translucent rings that make the shadow's soft edge
 
 ImU32 ToImColor(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -130,10 +129,30 @@ void GuiDrawer::Draw(const GuiPass& pass, ViewRect screen, int appWidth, int app
   for (const GuiDrawn& d : pass.drawn()) {
     ImVec2 min = map(d.rect.x, d.rect.y), max = map(d.rect.x + d.rect.z, d.rect.y + d.rect.w);
     float size = static_cast<float>(d.fontSize) * map.sy;
-    float rounding = kRounding * map.sy, padding = d.style.padding * map.sy;
+    float rounding = style_.cornerRadius * map.sy, padding = d.style.padding * map.sy;
     Color bg = d.style.background;
-    if (d.kind == GuiDrawn::Kind::Button && d.pressed) bg = bg * kPressedShade;
-    if (d.kind != GuiDrawn::Kind::Label && bg.a > 0) dl.AddRectFilled(min, max, ToImColor(bg), rounding);
+    bool pressed = d.kind == GuiDrawn::Kind::Button && d.pressed;
+    if (pressed) {
+      // The canvas's pressed look: darker and slightly smaller, about the centre.
+      bg = style_.Press(bg, 1);
+      ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2};
+      float k = style_.pressed.scale;
+      min = {c.x + (min.x - c.x) * k, c.y + (min.y - c.y) * k};
+      max = {c.x + (max.x - c.x) * k, c.y + (max.y - c.y) * k};
+      size *= k;
+    }
+    if (d.kind != GuiDrawn::Kind::Label && bg.a > 0) {
+      // ImGui has no blur: rings of fading shadow, each a little larger, stand in for it.
+      const UiStyle::Shadow& sh = style_.shadow;
+      ImVec2 off{sh.offset.x * map.sx, -sh.offset.y * map.sy};
+      for (int i = kShadowSteps; i >= 1 && sh.color.a > 0; --i) {
+        float grow = sh.blur * map.sy * static_cast<float>(i) / kShadowSteps / 4;
+        Color c = sh.color * Color(1, 1, 1, bg.a / kShadowSteps);
+        dl.AddRectFilled({min.x + off.x - grow, min.y + off.y - grow}, {max.x + off.x + grow, max.y + off.y + grow}, ToImColor(c),
+                         rounding + grow);
+      }
+      dl.AddRectFilled(min, max, ToImColor(bg), rounding);
+    }
     if (d.kind == GuiDrawn::Kind::Window) dl.AddRect(min, max, ToImColor(kWindowEdge), rounding, 0, std::max(1.0f, 2 * map.sy));
     DrawText(dl, font, size, d.style, d.text, min, max, padding);
   }

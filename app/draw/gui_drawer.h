@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/draw/view_fit.h"
+#include "platform/ui/style.h"
 
 struct ImGuiContext;
 
@@ -28,10 +29,13 @@ class GuiDrawer {
   // the app's screen in its own pixels, the pass's coordinates.
   void Draw(const GuiPass& pass, ViewRect screen, int appWidth, int appHeight);
   const std::string& problem() const { return problem_; }
+  // The look of windows and buttons: corner radius, shadow, pressed darkening.
+  void SetStyle(const UiStyle& style) { style_ = style; }
 
  private:
   bool Start();
   std::string fontPath_;
+  UiStyle style_;
   ImGuiContext* context_ = nullptr;
   bool failed_ = false;
   std::string problem_;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <numbers>
 
+#include "app/draw/texture_cache.h"
+
 namespace gemar {
 
 namespace {
@@ -120,36 +122,74 @@ MeshData BuildPrimitive(Mesh mesh) {
   return Cube();
 }
 
-MeshLibrary::MeshLibrary() {
-  glGenVertexArrays(kCount, vao_);
-  glGenBuffers(kCount * 2, buffers_);
-  for (int i = 0; i < kCount; ++i) {
-    MeshData data = BuildPrimitive(static_cast<Mesh>(i));
-    glBindVertexArray(vao_[i]);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[i * 2]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[i * 2 + 1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)), data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    counts_[i] = static_cast<GLsizei>(data.indices.size());
-  }
+namespace {
+
+GpuMesh Upload(const MeshData& data) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(2, g.buffers);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.buffers[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.buffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)), data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  g.count = static_cast<GLsizei>(data.indices.size());
   glBindVertexArray(0);
+  return g;
+}
+
+void Release(GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(2, g.buffers);
+}
+
+}  // namespace
+
+MeshLibrary::MeshLibrary() {
+  for (int i = 0; i < kCount; ++i) primitives_[i] = Upload(BuildPrimitive(static_cast<Mesh>(i)));
 }
 
 MeshLibrary::~MeshLibrary() {
-  glDeleteVertexArrays(kCount, vao_);
-  glDeleteBuffers(kCount * 2, buffers_);
+  for (GpuMesh& g : primitives_) Release(g);
+  for (auto& [key, g] : shapes_) Release(g);
+  for (auto& [key, m] : models_)
+    for (GpuModelPart& part : m.parts) {
+      Release(part.mesh);
+      if (part.texture) glDeleteTextures(1, &part.texture);
+    }
 }
 
-void MeshLibrary::Draw(Mesh mesh) const {
-  auto i = static_cast<int>(mesh);
-  glBindVertexArray(vao_[i]);
-  glDrawElements(GL_TRIANGLES, counts_[i], GL_UNSIGNED_INT, nullptr);
+const GpuMesh& MeshLibrary::Of(const Shape& shape) {
+  std::string key = shape.Key();
+  auto it = shapes_.find(key);
+  if (it != shapes_.end()) return it->second;
+  return shapes_.emplace(key, Upload(BuildShape(shape))).first->second;
+}
+
+const std::vector<GpuModelPart>& MeshLibrary::Of(const ModelRef& model) {
+  auto it = models_.find(model.get());
+  if (it != models_.end()) return it->second.parts;
+  LoadedModel loaded{model, {}};
+  for (const ModelPart& part : model->parts) {
+    GpuModelPart gpu{Upload(part.mesh), part.baseColor, 0};
+    if (!part.texture.empty()) {
+      Picture picture{part.textureWidth, part.textureHeight, part.texture};
+      gpu.texture = TextureCache::Upload(picture, true).id;
+    }
+    loaded.parts.push_back(gpu);
+  }
+  return models_.emplace(model.get(), std::move(loaded)).first->second.parts;
+}
+
+void MeshLibrary::Draw(const GpuMesh& mesh) {
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
 }  // namespace gemar

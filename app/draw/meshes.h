@@ -1,44 +1,63 @@
 // The primitive meshes (cube, sphere, capsule, cylinder, plane, quad) in the
 // engine's sizes: cube 1 on a side, sphere 1 across, capsule and cylinder 2
-// tall and 1 across along y, plane 10 × 10 facing up, quad 1 × 1 facing -z.
+// tall and 1 across along y, plane 10 × 10 facing up, quad 1 × 1 facing -z;
+// and the GPU copies of the model kit's shapes and of glTF models, made once
+// for the same parameters or the same loaded file.
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/draw/gl.h"
+#include "platform/render/mesh_data.h"
 #include "platform/render/renderer.h"
 
 namespace gemar {
 
-struct MeshVertex {
-  Vec3 position;
-  Vec3 normal;
-  Vec2 uv;
-};
-
-struct MeshData {
-  std::vector<MeshVertex> vertices;
-  std::vector<unsigned> indices;
-};
-
 // The geometry of a primitive, built on the CPU (also what the tests inspect).
 MeshData BuildPrimitive(Mesh mesh);
 
-// The primitives uploaded once into vertex arrays.
+// One mesh in a vertex array (position 0, normal 1, uv 2).
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint buffers[2] = {};
+  GLsizei count = 0;
+};
+
+// A model's parts on the GPU, each with its base colour and texture (0: none).
+struct GpuModelPart {
+  GpuMesh mesh;
+  Color baseColor{1, 1, 1, 1};
+  GLuint texture = 0;
+};
+
+// The primitives uploaded once into vertex arrays, and shapes and models
+// uploaded on first use and kept for the drawer's life.
 class MeshLibrary {
  public:
   MeshLibrary();
   ~MeshLibrary();
   MeshLibrary(const MeshLibrary&) = delete;
   MeshLibrary& operator=(const MeshLibrary&) = delete;
-  // Binds and draws the mesh with the current program (position 0, normal 1, uv 2).
-  void Draw(Mesh mesh) const;
+  const GpuMesh& Primitive(Mesh mesh) const { return primitives_[static_cast<int>(mesh)]; }
+  const GpuMesh& Of(const Shape& shape);
+  const std::vector<GpuModelPart>& Of(const ModelRef& model);
+  // Binds and draws the mesh with the current program.
+  static void Draw(const GpuMesh& mesh);
+  void Draw(Mesh mesh) const { Draw(Primitive(mesh)); }
+  // How many shapes have been uploaded (one per distinct set of parameters).
+  size_t shapeCount() const { return shapes_.size(); }
 
  private:
+  struct LoadedModel {
+    ModelRef keep;  // held, so that its address names it while it is cached
+    std::vector<GpuModelPart> parts;
+  };
   static constexpr int kCount = 6;
-  GLuint vao_[kCount] = {};
-  GLuint buffers_[kCount * 2] = {};
-  GLsizei counts_[kCount] = {};
+  GpuMesh primitives_[kCount];
+  std::map<std::string, GpuMesh> shapes_;
+  std::map<const Model*, LoadedModel> models_;
 };
 
 }  // namespace gemar

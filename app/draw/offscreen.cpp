@@ -83,36 +83,52 @@ OffscreenTarget::OffscreenTarget(int width, int height, int samples) : width_(wi
     error_ = fmt::format("a picture of {} x {} cannot be drawn here (1 to {} pixels a side)", width, height, maxSize);
     return;
   }
-  samples_ = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+  samples_ = std::min(samples, static_cast<int>(maxSamples));
+  if (samples_ < 2) samples_ = 0;
+  // A GL that cannot multisample this picture draws it without samples.
+  if (!Make() && samples_ > 0) {
+    Release();
+    samples_ = 0;
+    Make();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, draw_);
+}
+
+bool OffscreenTarget::Make() {
+  error_.clear();
   glGenFramebuffers(1, &draw_);
   glGenRenderbuffers(2, colour_);
   glGenRenderbuffers(1, &depth_);
   glBindFramebuffer(GL_FRAMEBUFFER, draw_);
   glBindRenderbuffer(GL_RENDERBUFFER, colour_[0]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_[0]);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) error_ = "the offscreen framebuffer is incomplete";
   if (samples_ > 0) {
     glGenFramebuffers(1, &resolve_);
     glBindFramebuffer(GL_FRAMEBUFFER, resolve_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_[1]);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) error_ = "the offscreen resolve framebuffer is incomplete";
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, draw_);
+  return error_.empty();
 }
 
-OffscreenTarget::~OffscreenTarget() {
+void OffscreenTarget::Release() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (draw_) glDeleteFramebuffers(1, &draw_);
   if (resolve_) glDeleteFramebuffers(1, &resolve_);
   glDeleteRenderbuffers(2, colour_);
   if (depth_) glDeleteRenderbuffers(1, &depth_);
+  draw_ = resolve_ = depth_ = 0;
+  colour_[0] = colour_[1] = 0;
 }
+
+OffscreenTarget::~OffscreenTarget() { Release(); }
 
 void OffscreenTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_); }
 

@@ -26,7 +26,8 @@ class OffscreenContext {
   std::string renderer_;
 };
 
-// A framebuffer with colour and depth, multisampled when `samples` > 1.
+// A framebuffer with colour and depth, multisampled when `samples` > 1 (as many
+// samples as the GL has, none where it cannot multisample it).
 class OffscreenTarget {
  public:
   OffscreenTarget(int width, int height, int samples);
@@ -40,6 +41,8 @@ class OffscreenTarget {
   Picture Read() const;
 
  private:
+  bool Make();
+  void Release();
   int width_, height_, samples_;
   GLuint draw_ = 0, resolve_ = 0;
   GLuint colour_[2] = {}, depth_ = 0;

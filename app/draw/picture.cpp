@@ -123,6 +123,20 @@ Picture ParticleDotPicture(int size) {
   return p;
 }
 
+Picture ShadowBlobPicture(int size) {
+  Picture p = Blank(size, size);
+  float c = static_cast<float>(size) / 2;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f - c) / c, dy = (static_cast<float>(y) + 0.5f - c) / c;
+      float d = std::sqrt(dx * dx + dy * dy);
+      // A blurred disc: a dark core, then a long soft rim.
+      float a = 1 - Smooth(std::clamp((d - 0.4f) / 0.6f, 0.0f, 1.0f));
+      Put(p, x, y, 0, 0, 0, a);
+    }
+  return p;
+}
+
 Picture GlowBandPicture(int height) {
   Picture p = Blank(4, height);
   float c = static_cast<float>(height) / 2;

@@ -25,6 +25,9 @@ Picture TableTopPicture(int width, int height);
 Picture MarkerStandInPicture(int size);
 // A round dot fading out to its edge, white with the fade in alpha.
 Picture ParticleDotPicture(int size);
+// A soft shadow blob: darkest in the middle, fading smoothly to nothing at the
+// round edge. Black, the darkness in alpha.
+Picture ShadowBlobPicture(int size);
 // A band across its height, opaque in the middle row and fading out to the top
 // and bottom edges: the halo drawn around a glowing line. White, fade in alpha.
 Picture GlowBandPicture(int height);

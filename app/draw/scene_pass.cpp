@@ -1,5 +1,5 @@
-// The 3D part of a frame: opaque meshes and marker pictures first, then
-// see-through meshes from far to near, then the blended effects (line
+// The 3D part of a frame: opaque meshes and marker pictures first, the contact
+// shadows on the markers over them, then see-through meshes from far to near, then the blended effects (line
 // ribbons, 3D text, particle billboards) that test depth but do not write it.
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -50,6 +50,7 @@ uniform int night;          // 1: a night texture where the surface faces away f
 uniform sampler2D nightTex;
 uniform vec4 lightPos;      // w 1: a point the light is at; w 0: xyz is the way the light shines
 uniform int unlit;
+uniform int patterned;      // 1: tex holds marks over the colour (alpha: how much they cover)
 uniform vec3 cameraPosition;
 uniform vec3 ambient;
 uniform int lightCount;
@@ -65,7 +66,8 @@ uniform float projectorCircle;   // its "_MoveCirle": a ring of that size (< 0 w
 out vec4 fragColor;
 void main() {
   vec2 uv = vUv * texTransform.xy + texTransform.zw;
-  vec4 albedo = color * texture(tex, uv);
+  vec4 texel = texture(tex, uv);
+  vec4 albedo = patterned == 1 ? vec4(mix(color.rgb, texel.rgb, texel.a), color.a) : color * texel;
   vec3 rgb = albedo.rgb;
   if (night == 1) {
     vec3 toLight = lightPos.w > 0.5 ? lightPos.xyz - vWorld : -lightPos.xyz;
@@ -107,11 +109,13 @@ void main() {
 struct MeshItem {
   Mat4 model;
   const Material* material;
-  Mesh mesh;
+  const GpuMesh* mesh;
   bool unlit;
   GLuint texture;
   float depth;
   GLuint nightTexture = 0;  // 0: no night side
+  Color tint{1, 1, 1, 1};   // a model part's base colour
+  bool patterned = false;
 };
 
 // Where the night side's light is: "_LightPos" (a point) wins over "_LightDir".
@@ -169,7 +173,9 @@ void SetProjector(World& world, DrawResources& r, Shader& s) {
   s.Set("projectorCircle", circle == floats.end() ? -1.0f : circle->second);
 }
 
-void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
+// `afterOpaque` draws between the opaque and the see-through meshes.
+template <class AfterOpaque>
+void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaque afterOpaque) {
   std::vector<MeshItem> opaque, clear;
   Mat4 viewProjection = view.projection * view.view;
   auto depthOf = [&](const Mat4& model) { return (view.view * model[3]).z; };
@@ -177,8 +183,20 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     if (!Shown(*mr)) continue;
     Mat4 model = mr->transform().localToWorldMatrix();
     const Material& m = mr->drawnMaterial();
-    GLuint tex = r.textures.Get(m.texture).id;
-    MeshItem item{model, &m, mr->mesh, false, tex, depthOf(model)};
+    if (mr->model) {
+      // Each part of a model in its own base colour and texture, times the material's colour.
+      for (const GpuModelPart& part : r.meshes.Of(mr->model)) {
+        MeshItem item{model, &m, &part.mesh, false, part.texture ? part.texture : r.textures.white().id, depthOf(model)};
+        item.tint = part.baseColor;
+        (m.color.a * part.baseColor.a < 0.999f ? clear : opaque).push_back(item);
+      }
+      continue;
+    }
+    bool patterned = m.pattern.kind != PatternKind::None;
+    GLuint tex = patterned ? r.textures.Of(m.pattern).id : r.textures.Get(m.texture).id;
+    const GpuMesh* mesh = mr->shape.kind != ShapeKind::None ? &r.meshes.Of(mr->shape) : &r.meshes.Primitive(mr->mesh);
+    MeshItem item{model, &m, mesh, false, tex, depthOf(model)};
+    item.patterned = patterned;
     const std::string& nightPicture = m.GetTexture("_NightTex");
     if (!nightPicture.empty() && (m.HasVector("_LightPos") || m.HasVector("_LightDir")))
       item.nightTexture = r.textures.Get(nightPicture).id;
@@ -193,7 +211,7 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     // The plane mesh is 10 units across; its v axis runs along +z.
     Mat4 model = math::TRS(target->transform().position(), target->transform().rotation(),
                            Vec3(target->width / 10, 1, depth / 10));
-    opaque.push_back({model, &kMarkerMaterial, Mesh::Plane, true, t.id, depthOf(model)});
+    opaque.push_back({model, &kMarkerMaterial, &r.meshes.Primitive(Mesh::Plane), true, t.id, depthOf(model)});
   }
   std::stable_sort(clear.begin(), clear.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
 
@@ -213,7 +231,8 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
     // A "_TintColor" (the glow shaders' tint) colours the whole surface.
     auto tint = item.material->colors.find("_TintColor");
     Color by = tint == item.material->colors.end() ? Color(1) : tint->second;
-    s.Set("color", item.material->color * by);
+    s.Set("color", item.material->color * by * item.tint);
+    s.Set("patterned", item.patterned ? 1 : 0);
     s.Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
     s.Set("texTransform", TexTransform(*item.material));
     s.Set("unlit", item.unlit ? 1 : 0);
@@ -226,13 +245,15 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view) {
       glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, item.texture);
-    r.meshes.Draw(item.mesh);
+    MeshLibrary::Draw(*item.mesh);
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (auto& item : opaque) draw(item);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
+  afterOpaque();
+  s.Use();
   for (auto& item : clear) draw(item);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
@@ -306,9 +327,21 @@ void DrawTextMeshes(World& world, DrawResources& r, const SceneView& view) {
   }
 }
 
+// A particle material with "_Additive" above 0 adds its light to what lies
+// behind (sparks, glows); otherwise particles are blended by their alpha.
+bool Additive(const Material& m) { return m.GetFloat("_Additive") > 0; }
+
+// Particles are soft round sprites facing the camera: the dot picture fades
+// from a bright centre to nothing at its rim (or the material's own picture).
 void DrawParticles(World& world, DrawResources& r, const SceneView& view) {
+  bool adding = false;
   for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
     if (!Shown(*ps) || ps->particles().empty()) continue;
+    if (Additive(ps->material) != adding) {
+      r.quads.Flush();
+      adding = !adding;
+      glBlendFunc(GL_SRC_ALPHA, adding ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
     if (ps->material.texture.empty())
       r.quads.SetTexture(r.textures.Made("particle dot", [] { return ParticleDotPicture(64); }).id);
     else
@@ -320,6 +353,8 @@ void DrawParticles(World& world, DrawResources& r, const SceneView& view) {
       r.quads.Add({o - right - up, {0, 0}, c}, {o + right - up, {1, 0}, c}, {o + right + up, {1, 1}, c}, {o - right + up, {0, 1}, c});
     }
   }
+  r.quads.Flush();
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace
@@ -330,7 +365,10 @@ void DrawScene(World& world, DrawResources& r, const SceneView& view) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  DrawMeshes(world, r, view);
+  DrawMeshes(world, r, view, [&] {
+    r.quads.Begin(view.projection * view.view);
+    DrawContactShadows(world, r);
+  });
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   r.quads.Begin(view.projection * view.view);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/draw/icons.h"
+
 namespace gemar {
 
 Texture TextureCache::Upload(const Picture& picture, bool repeat, Filter filter) {
@@ -40,6 +42,8 @@ TextureCache::~TextureCache() {
   for (auto& [path, t] : textures_)
     if (t.id != white_.id) glDeleteTextures(1, &t.id);
   for (auto& [name, t] : made_) glDeleteTextures(1, &t.id);
+  for (auto& [key, t] : icons_)
+    if (t.id) glDeleteTextures(1, &t.id);
 }
 
 const Texture& TextureCache::Get(const std::string& assetPath) {
@@ -73,6 +77,32 @@ const Texture& TextureCache::Made(const std::string& name, Picture (*make)()) {
   auto it = made_.find(name);
   if (it != made_.end()) return it->second;
   return made_.emplace(name, Upload(make(), false)).first->second;
+}
+
+const Texture& TextureCache::Of(const Pattern& pattern) {
+  constexpr int kSize = 256;
+  std::string key = "pattern " + pattern.Key();
+  auto it = made_.find(key);
+  if (it != made_.end()) return it->second;
+  return made_.emplace(key, Upload({kSize, kSize, DrawPattern(pattern, kSize)}, true)).first->second;
+}
+
+const Texture* TextureCache::Icon(const std::string& name, float pixels) {
+  constexpr int kStep = 32;
+  int size = std::clamp((static_cast<int>(pixels) + kStep - 1) / kStep * kStep, kStep, 512);
+  auto key = std::make_pair(name, size);
+  auto it = icons_.find(key);
+  if (it == icons_.end()) {
+    Texture t{0, 0, 0};
+    std::string asset = IconAsset(name), error;
+    bool reported = std::any_of(icons_.begin(), icons_.end(), [&](auto& kv) { return kv.first.first == name && !kv.second.id; });
+    if (asset.empty()) error = "\"" + name + "\" is not an icon name";
+    else if (Picture p = RasteriseSvg((std::filesystem::path(assetsDir_) / asset).string(), size, error); !p.empty())
+      t = Upload(p, false);
+    if (!t.id && !reported) problems_ += "icon \"" + name + "\": " + error + "\n";
+    it = icons_.emplace(key, t).first;
+  }
+  return it->second.id ? &it->second : nullptr;
 }
 
 }  // namespace gemar

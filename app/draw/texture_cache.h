@@ -8,6 +8,7 @@
 
 #include "app/draw/gl.h"
 #include "app/draw/picture.h"
+#include "platform/render/pattern.h"
 
 namespace gemar {
 
@@ -32,6 +33,12 @@ class TextureCache {
   const Texture& GetOr(const std::string& assetPath, Picture (*fallback)(), bool mipmaps = true);
   // A picture the drawer makes itself, made once under `name`.
   const Texture& Made(const std::string& name, Picture (*make)());
+  // A material's pattern drawn by code, once for the same pattern.
+  const Texture& Of(const Pattern& pattern);
+  // The icon `name` rasterised at about `pixels` across (sizes are rounded up
+  // to a few steps, so a resize does not rasterise every frame); nullptr when
+  // it has no file or cannot be drawn (reported once, then skipped).
+  const Texture* Icon(const std::string& name, float pixels);
   const Texture& white() const { return white_; }
   // Files that could not be read, one line each.
   const std::string& problems() const { return problems_; }
@@ -44,6 +51,7 @@ class TextureCache {
   Texture white_;
   std::map<std::string, Texture> textures_;
   std::map<std::string, Texture> made_;
+  std::map<std::pair<std::string, int>, Texture> icons_;  // id 0: could not be drawn
   std::string problems_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/yaml_text.h"
+#include "platform/ui/style.h"
 
 namespace gemar {
 
@@ -23,8 +24,9 @@ namespace {
 // What the component types' rules see while one scene is checked.
 class SceneCheck : public CheckContext {
  public:
-  SceneCheck(const SceneManager& scenes, std::string file, int index, std::vector<std::string>& problems)
-      : scenes_(scenes), file_(std::move(file)), index_(index), problems_(problems) {}
+  SceneCheck(const SceneManager& scenes, std::string file, int index, std::vector<std::string>& problems,
+             std::string assetsDir)
+      : scenes_(scenes), file_(std::move(file)), index_(index), problems_(problems), assetsDir_(std::move(assetsDir)) {}
 
   // Objects of the scene are "object", those of its templates "template".
   void SetScope(const char* what) { what_ = what; }
@@ -37,6 +39,14 @@ class SceneCheck : public CheckContext {
   void SetSceneObjects(const std::vector<std::unique_ptr<GameObject>>* objects) { sceneObjects_ = objects; }
   int BuildIndex() const override { return index_; }
   int BuildCount() const override { return scenes_.sceneCountInBuildSettings(); }
+  bool AssetExists(const std::string& relative) const override {
+    std::filesystem::path rel(relative);
+    if (relative.empty() || !rel.is_relative()) return false;
+    for (auto& part : rel)
+      if (part == "..") return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(assetsDir_) / rel, ec);
+  }
 
   void CheckObjects(const std::vector<std::unique_ptr<GameObject>>& objects) {
     for (auto& obj : objects)
@@ -56,6 +66,7 @@ class SceneCheck : public CheckContext {
   std::vector<std::string>& problems_;
   const char* what_ = "object";
   const std::vector<std::unique_ptr<GameObject>>* sceneObjects_ = nullptr;
+  std::string assetsDir_;
 };
 
 // The line of each build-list entry, for messages about the list itself.
@@ -78,7 +89,7 @@ void CheckFile(World& world, const std::string& file, int index, const std::stri
   bool loaded = loader.Load(scene);
   problems.insert(problems.end(), loader.errors().begin(), loader.errors().end());
   if (!loaded) return;  // nothing was built, so there is nothing more to check
-  SceneCheck check(world.scenes(), file, index, problems);
+  SceneCheck check(world.scenes(), file, index, problems, assetsDir);
   check.SetSceneObjects(&scene.objects);
   check.CheckObjects(scene.objects);
   check.SetScope("template");
@@ -111,6 +122,10 @@ std::set<std::string> CheckBuildList(World& world, const std::string& scenesDir,
     checked.insert(std::filesystem::weakly_canonical(file, ec).string());
     CheckFile(world, file, static_cast<int>(i), assetsDir, problems);
   }
+  // The style asset the drawer reads: a malformed one is a problem of the app's files too.
+  UiStyle style;
+  std::string styleError;
+  if (!LoadStyle(assetsDir + "/" + kStyleAsset, style, styleError)) problems.push_back(styleError);
   return checked;
 }
 

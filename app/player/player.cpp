@@ -57,6 +57,8 @@ constexpr double kMaxFrameSeconds = 0.1;  // a stall (a dragged window, a debugg
 constexpr double kMinFrameSeconds = 1.0 / 60;
 constexpr double kWatchSeconds = 0.25;
 constexpr int kRecordFps = 60;            // as a scenario's default fps     // how often the scene's files are looked at
+constexpr int kScreenSamples = 4;          // the window has none of its own: the drawer multisamples
+constexpr double kSceneFadeSeconds = 0.25;  // a scene change cross-fades (drawing only)
 constexpr size_t kKeptTraceEvents = 1000;  // the session reads the trace as it comes; older events go
 constexpr int kWindowWidth = static_cast<int>(kPanelWidth) + 540, kWindowHeight = 960;
 
@@ -508,7 +510,10 @@ void Session::Listen(std::ostream& out) {
     // Line by line, so that whoever reads it (a pipe, a file) sees it as it happens.
     if (options_.trace) out << FormatText(e) << '\n' << std::flush;
     // A new scene's markers have heard nothing: tell them where the gem is.
-    if (e.kind == "scene") gem_.MarkChanged();
+    if (e.kind == "scene") {
+      gem_.MarkChanged();
+      if (drawer_) drawer_->StartFade();
+    }
   });
 }
 
@@ -517,9 +522,16 @@ int Session::Run(Window& window, StepInterpreter* script, bool permissionAnswer,
   window_ = &window;
   DrawOptions drawOptions;
   drawOptions.assetsDir = options_.assetsDir;
+  drawOptions.samples = kScreenSamples;
+  drawOptions.fadeSeconds = kSceneFadeSeconds;
   // Made and dropped here, while the window's GL context is current.
   FrameDrawer drawer(drawOptions);
   drawer_ = &drawer;
+  // The trace may still speak after the drawer is gone.
+  struct Forget {
+    FrameDrawer*& drawer;
+    ~Forget() { drawer = nullptr; }
+  } forget{drawer_};
   if (!drawer_->problem().empty()) err << "gemar play: " << drawer_->problem() << '\n';
   AudioOut audio;
   SoundSync sound(options_.assetsDir);
@@ -681,12 +693,17 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     CameraDriveOptions co;
     co.camera = options.camera;
     co.video = options.video;
+    co.calibration = options.calibration;
     co.marker = options.assetsDir + "/marker/gem.yaml";
     if (const CameraModule* module = CameraModule::Get(error)) camera = module->openDrive(world, co, error);
     if (!camera) {
       err << "gemar play: " << error << '\n';
       return 2;
     }
+  }
+  if (!options.calibration.empty() && !camera) {
+    err << "gemar play: --calibration is for the camera's pictures; give it with --camera or --video\n";
+    return 2;
   }
   if (!options.record.empty() && camera) {
     err << "gemar play: --record records the simulated gem; it cannot be given with --camera or --video\n";

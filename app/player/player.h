@@ -22,6 +22,7 @@ struct PlayOptions {
   // file or folder of frames (played in a loop). -1 and "" = simulated.
   int camera = -1;
   std::string video;
+  std::string calibration;    // the camera's calibration file (OpenCV YAML); "" = from the field of view
   std::string scenesDir = "scenes";
   std::string assetsDir = "assets";
   std::string saveFolder;     // `--save-folder`; "" = the script's `save_folder`, else the app's data folder

@@ -47,6 +47,7 @@ Value EventArg(const YAML::Node& n) {
 
 // The animators of one world, advanced in the world's animation phase in the order they woke.
 struct AnimatorSystem {
+  static constexpr size_t kAhead = 4;
   World& world;
   std::vector<Animator*> animators;
   bool holes = false;
@@ -60,6 +61,10 @@ struct AnimatorSystem {
     // An event or state behaviour may wake new animators (they join the list) or destroy
     // some (their entries become null).
     for (size_t i = 0; i < animators.size(); ++i) {
+      // Animators lie apart in memory: fetch a few ahead while this one steps (the
+      // animator first, then what it points to once it has arrived).
+      if (i + 2 * kAhead < animators.size() && animators[i + 2 * kAhead]) __builtin_prefetch(animators[i + 2 * kAhead]);
+      if (i + kAhead < animators.size() && animators[i + kAhead]) animators[i + kAhead]->PrefetchStep();
       Animator* a = animators[i];
       if (a && a->started() && !a->destroyed() && a->isActiveAndEnabled()) a->Advance(dt);
     }
@@ -134,7 +139,6 @@ bool Animator::Ready() {
   behaviours_.resize(c.layers.size());
   states.assign(c.layers.size(), "");
   trackTargets_.assign(c.clips.size(), {});
-  targetsFound_.assign(c.clips.size(), 0);
   InstanceContext ctx(world(), [this, &c](const std::string& what) {
     LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
   });
@@ -177,6 +181,8 @@ void Animator::SetRunState(int layer, int to) {
   run.def = &started_->layers[layer].states[to];
   run.clip = run.def->clipIndex >= 0 ? &started_->clips[run.def->clipIndex] : nullptr;
   run.length = run.clip ? run.clip->length : 1;
+  run.rate = run.def->speed / run.length;
+  settled_ = false;
   run.hasBehaviours = !run.def->behaviours.empty();
   run.quiet = false;
 }
@@ -245,7 +251,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
 }
 
 void Animator::Advance(float deltaTime) {
-  if (!Running() || !Ready() || advancing_) return;
+  if (!Running() || StepQuietly(deltaTime) || !Ready() || advancing_) return;
   advancing_ = true;
   for (size_t l = 0; l < layers_.size(); ++l)
     if (AdvanceLayer(static_cast<int>(l), deltaTime) && !Running()) break;
@@ -253,20 +259,60 @@ void Animator::Advance(float deltaTime) {
   // applies from its start. Later layers win where tracks overlap.
   for (size_t l = 0; l < layers_.size() && Running(); ++l) Sample(static_cast<int>(l));
   advancing_ = false;
+  settled_ = Running() && Settles();
 }
 
-const std::vector<Handle<GameObject>>& Animator::TrackTargets(int clipIndex) {
-  std::vector<Handle<GameObject>>& targets = trackTargets_[clipIndex];
-  if (targetsFound_[clipIndex]) return targets;
-  targetsFound_[clipIndex] = 1;
+bool Animator::Settles() const {
+  for (const LayerRun& run : layers_)
+    if (!run.entered || run.hasBehaviours || (run.clip && !run.clip->events.empty()) ||
+        run.MayTransition(parameterSets_))
+      return false;
+  return true;
+}
+
+// The whole step of a settled animator: each layer's time moves on as AdvanceLayer would
+// move it, and the tracks are sampled. Declines (returns false, changing nothing) when a
+// layer would reach an exit time, which needs the full step.
+bool Animator::StepQuietly(float deltaTime) {
+  if (!settled_ || advancing_ || started_ != controller) return false;
+  const float step = deltaTime * speed;
+  for (const LayerRun& run : layers_)
+    if (!(run.time + step * run.rate < run.nextExitTime)) return false;
+  bool tracks = false;
+  for (LayerRun& run : layers_) {
+    run.time = run.time + step * run.rate;
+    tracks = tracks || (run.clip && !run.clip->tracks.empty());
+  }
+  if (tracks) {
+    advancing_ = true;
+    for (size_t l = 0; l < layers_.size() && Running(); ++l) Sample(static_cast<int>(l));
+    advancing_ = false;
+  }
+  return true;
+}
+
+Animator::ClipTargets& Animator::TrackTargets(int clipIndex) {
+  ClipTargets& targets = trackTargets_[clipIndex];
+  if (targets.found) {
+    if (targets.checked != Object::Expirations()) {
+      for (TrackTarget& t : targets.tracks)
+        if (t.object && !t.handle.get()) t.object = nullptr;
+      targets.checked = Object::Expirations();
+    }
+    return targets;
+  }
+  targets.found = true;
+  targets.checked = Object::Expirations();
   const AnimationClip& clip = started_->clips[clipIndex];
   for (const AnimationTrack& track : clip.tracks) {
     Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
     if (!t)
       LogOnce("Animator on \"" + gameObject().Path() + "\": " + started_->path + ":" + std::to_string(track.line) +
               ": clip \"" + clip.name + "\" animates \"" + track.path + "\", which is not below the object");
-    targets.emplace_back(t ? &t->gameObject() : nullptr);
+    GameObject* object = t ? &t->gameObject() : nullptr;
+    targets.tracks.push_back({object, Handle<GameObject>(object)});
   }
+  targets.points.resize(clip.pointTracks.size());
   return targets;
 }
 
@@ -274,16 +320,23 @@ void Animator::Sample(int layer) {
   const LayerRun& run = layers_[layer];
   const AnimationClip* clip = run.clip;
   if (!clip || clip->tracks.empty()) return;
-  const std::vector<Handle<GameObject>>& targets = TrackTargets(run.def->clipIndex);
+  ClipTargets& targets = TrackTargets(run.def->clipIndex);
   // A looping clip repeats every round; one that does not loop holds its end.
   float round = clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f);
   float at = round * clip->length;
+  // The targets lie all over memory: ask for them all before the arithmetic, so that
+  // their fetches overlap instead of each write waiting for its own.
+  for (const TrackTarget& target : targets.tracks)
+    if (target.object) __builtin_prefetch(&target.object->transform(), 1);
+  for (size_t p = 0; p < targets.points.size(); ++p) clip->tracks[clip->pointTracks[p]].curve.Locate(at, targets.points[p]);
   float value[4];
-  for (size_t i = 0; i < clip->tracks.size(); ++i) {
-    GameObject* target = targets[i].get();
-    if (!target) continue;
-    clip->tracks[i].curve.Evaluate(at, value);
-    clip->tracks[i].Apply(*target, value);
+  const AnimationTrack* track = clip->tracks.data();
+  for (const TrackTarget& target : targets.tracks) {
+    if (target.object) {
+      track->curve.Blend(targets.points[track->point], value);
+      track->Apply(*target.object, value);
+    }
+    ++track;
   }
 }
 
@@ -296,7 +349,7 @@ bool Animator::AdvanceLayer(int layer, float deltaTime) {
   unsigned generation = run.generation;
   const AnimationClip* clip = run.clip;
   float from = run.time;
-  float to = from + deltaTime * speed * run.def->speed / run.length;
+  float to = from + deltaTime * speed * run.rate;
   run.time = to;
   if (clip && to > from) {
     if (!clip->events.empty() && FireEvents(layer, from, to, run.fresh)) {
@@ -416,6 +469,7 @@ int Animator::Parameter(const std::string& name, ParameterType type) {
 void Animator::SetValue(int index, float value) {
   values_[index] = value;
   ++parameterSets_;
+  settled_ = false;
   if (!world().trace().keeps()) return;
   const AnimatorParameter& p = started_->parameters[index];
   std::string text;

@@ -59,6 +59,11 @@ class Animator : public Component {
   // the animator's and the state's speed), fires clip events, calls state behaviours and
   // takes transitions. The world's animation phase calls it; tests may too.
   void Advance(float deltaTime);
+  // Asks the memory for what the next Advance reads first (the animation phase calls it
+  // a few animators ahead, as animators lie apart in memory).
+  void PrefetchStep() const {
+    if (!layers_.empty()) __builtin_prefetch(layers_.data());
+  }
 
  private:
   struct LayerRun {
@@ -71,6 +76,7 @@ class Animator : public Component {
     const AnimatorState* def = nullptr;
     const AnimationClip* clip = nullptr;  // its clip, or null
     float length = 1;                     // the clip's length; a state without a clip counts one second per round
+    float rate = 1;                       // the state's speed over `length`: normalised time per second
     bool hasBehaviours = false;
     // The last look at the transitions found none: it need not be repeated while no
     // parameter is set, the state stays and the time is short of the next exit time.
@@ -87,14 +93,29 @@ class Animator : public Component {
   // per-frame step reads, so that it stays small).
   using Behaviours = std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>;
   bool Ready();  // starts the layers on first use; false without a controller
+  bool Settles() const;
+  bool StepQuietly(float deltaTime);
   void SetRunState(int layer, int to);
   void Switch(int layer, int to, float normalizedTime);
   bool Enter(int layer);
   bool AdvanceLayer(int layer, float deltaTime);
   bool FireEvents(int layer, float from, float to, bool includeFrom);
   bool TakeTransition(int layer);
+  // Each track's object, found at its clip's first sampling (a missing one stays null and
+  // is skipped), held as a plain pointer that is looked at again only once some object
+  // has gone; and the clip's curve points, kept so each search starts where the last ended.
+  struct TrackTarget {
+    GameObject* object = nullptr;
+    Handle<GameObject> handle;
+  };
+  struct ClipTargets {
+    bool found = false;
+    uint64_t checked = 0;  // Object::Expirations() when the pointers were last checked
+    std::vector<TrackTarget> tracks;
+    std::vector<AnimationCurve::Point> points;
+  };
   void Sample(int layer);
-  const std::vector<Handle<GameObject>>& TrackTargets(int clipIndex);
+  ClipTargets& TrackTargets(int clipIndex);
   bool Holds(const AnimatorCondition& c) const;
   int Parameter(const std::string& name, ParameterType type);
   int ParameterConst(const std::string& name, ParameterType type) const;
@@ -105,14 +126,15 @@ class Animator : public Component {
 
   ControllerRef started_;  // the controller the layers were started with
   bool advancing_ = false;  // inside Advance (callbacks may call back into the animator)
+  // Every layer is quiet: entered, and its state has no behaviours, no clip events and no
+  // transition that may be taken before the next exit time. Then a step only moves the
+  // layers' times (and samples tracks) until something changes (see StepQuietly).
+  bool settled_ = false;
   std::vector<LayerRun> layers_;
   std::vector<Behaviours> behaviours_;  // per layer
   std::vector<float> values_;  // parameter values, in the controller's order
   unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
-  // Per clip of the started controller, each track's object, found at the clip's first
-  // sampling (a missing one stays null and is skipped).
-  std::vector<std::vector<Handle<GameObject>>> trackTargets_;
-  std::vector<char> targetsFound_;
+  std::vector<ClipTargets> trackTargets_;  // per clip of the started controller
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
   // What dumps and expects read (bound as working state): the state of layer 0, and of
   // every layer in layer order. Last, so that what the per-frame step reads stays together.

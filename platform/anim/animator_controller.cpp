@@ -155,6 +155,7 @@ class Reader {
     for (size_t i : order) sorted.push_back(clip.events[i]);
     clip.events.swap(sorted);
     for (const YAML::Node& t : List(n, "tracks", false)) clip.tracks.push_back(Track(t, clip));
+    clip.pointTracks = SharePoints(clip.tracks);
     return clip;
   }
 
@@ -200,6 +201,7 @@ class Reader {
         Fail(v, "a " + property + " key's value is a list of " + std::to_string(curve.width) + " numbers");
       for (const YAML::Node& x : v) curve.values.push_back(Number(x, "value"));
     }
+    curve.Prepare();
     return track;
   }
 

@@ -43,6 +43,7 @@ struct AnimationClip {
   bool loop = false;
   std::vector<AnimationEvent> events;
   std::vector<AnimationTrack> tracks;  // sampled after the state logic of each frame
+  std::vector<int> pointTracks;        // per curve point of the tracks, the track that locates it
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

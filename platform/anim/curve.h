@@ -19,10 +19,37 @@ struct AnimationCurve {
   int width = 1;              // numbers per key
   std::vector<float> times;   // increasing
   std::vector<float> values;  // width numbers per key, key after key
+  // For smooth curves, per segment between key i and i + 1: the automatic tangent at
+  // each end (width numbers at key i, then width at key i + 1), filled by Prepare so
+  // that sampling divides once. Empty: Evaluate works them out as it goes.
+  std::vector<float> tangents;
 
+  // Where a time falls among the keys, and the weights of the two keys around it. Tracks
+  // whose keys lie at the same times with the same interpolation share one.
+  struct Point {
+    int segment = 0;  // key i of the segment from key i to i + 1 (kept between samples)
+    int hold = -1;    // the key whose values hold outside the keys, or -1 between keys
+    float s = 0, h00 = 0, w0 = 0, h01 = 0, w1 = 0;
+  };
+
+  // Works out the tangents once the keys are in (the controller loader calls it).
+  void Prepare();
   // Writes `width` numbers: the first key's values before it, the last key's after it,
   // and between keys the step, linear or smooth (cubic Hermite) value.
   void Evaluate(float time, float* out) const;
+  // The two halves of Evaluate. Locate starts the search for the segment from
+  // `point.segment`, the one the previous sample fell in: time mostly moves forward by
+  // less than a segment, so the segment is found without a search.
+  void Locate(float time, Point& point) const;
+  void Blend(const Point& point, float* out) const;
+  // Whether `other` has keys at the same times, interpolated the same way (so one
+  // Locate serves both).
+  bool SharesPointsWith(const AnimationCurve& other) const {
+    return interpolation == other.interpolation && times == other.times;
+  }
+
+ private:
+  int SegmentAt(float time, int hint) const;
 };
 
 enum class TrackProperty { LocalPosition, LocalRotation, LocalScale, Active, Color, Emission };
@@ -32,6 +59,7 @@ struct AnimationTrack {
   TrackProperty property = TrackProperty::LocalPosition;
   AnimationCurve curve;
   int line = 0;  // where the track is written in the controller file
+  int point = 0; // which of its clip's curve points it reads (see SharePoints)
 
   // The numbers a key holds for a property (3 for the pose, 1 for active, 4 for colours).
   static int WidthOf(TrackProperty p);
@@ -39,6 +67,11 @@ struct AnimationTrack {
   // object without a renderer does nothing.
   void Apply(GameObject& target, const float* value) const;
 };
+
+// Gives each track of a clip the index of its curve point: tracks whose keys lie at the
+// same times share one, so a clip keyed as a whole locates its time once per sample.
+// Returns, per point, the track whose curve locates it.
+std::vector<int> SharePoints(std::vector<AnimationTrack>& tracks);
 
 // The property names a track may name, and their values.
 bool TrackPropertyNamed(const std::string& name, TrackProperty& out);

@@ -20,7 +20,10 @@ void ImageTarget::Report(TrackingStatus status) {
 }
 
 void ImageTarget::Bind(TypeBuilder<ImageTarget>& t) {
-  t.Field("marker", &ImageTarget::marker).Field("width", &ImageTarget::width).State("status", &ImageTarget::status_);
+  t.Field("marker", &ImageTarget::marker)
+      .Field("width", &ImageTarget::width)
+      .Field("contactShadow", &ImageTarget::contactShadow)
+      .State("status", &ImageTarget::status_);
 }
 
 }  // namespace gemar

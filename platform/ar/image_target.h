@@ -26,6 +26,9 @@ class ImageTarget : public Component {
  public:
   std::string marker = "gem";
   float width = 0.1f;  // metres
+  // The drawer grounds the content on the marker with a soft shadow while it is
+  // tracked; a scene whose content should not cast one turns it off.
+  bool contactShadow = true;
 
   TrackingStatus status() const { return status_; }
   // Subscribes to status reports; the subscription ends with `owner`.

@@ -17,10 +17,22 @@ BodyEntry* Physics::State::RegisteredBodyOf(ColliderEntry& e) {
   return e.linked;
 }
 
+// A collider of a root object whose local pose, centre, shape, body and kind
+// are as when it was last placed: its Bullet object stands as it is.
+bool Physics::State::Standing(const ColliderEntry& e, const BodyEntry* body, bool trigger) {
+  const Collider& c = *e.collider;
+  const Transform& t = c.transform();
+  return e.placedFromRoot && !t.parent() && e.object && !e.own && body == e.body && trigger == e.trigger &&
+         GroupOf(trigger, body) == e.group && t.localPosition == e.placedPosition &&
+         t.localRotation == e.placedRotation && t.localScale == e.placedScale && c.center == e.placedCenter &&
+         KeyOf(e.kind, c, t.localScale) == e.key;
+}
+
 void Physics::State::SyncCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   BodyEntry* body = RegisteredBodyOf(e);
   bool trigger = c.isTrigger;
+  if (Standing(e, body, trigger)) return;
   bool own = body && !trigger && SameObject(body->rb->gameObject(), c.gameObject());
   const Transform& t = c.transform();
   ShapeKey key = KeyOf(e.kind, c, t.lossyScale());
@@ -71,6 +83,11 @@ void Physics::State::SyncCollider(ColliderEntry& e) {
   // everything its box overlaps at once, and at the origin that is everything.
   btTransform xf(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
   e.object->setWorldTransform(xf);
+  e.placedFromRoot = !t.parent();
+  e.placedPosition = t.localPosition;
+  e.placedRotation = t.localRotation;
+  e.placedScale = t.localScale;
+  e.placedCenter = c.center;
   if (group != e.group || trigger != e.trigger) {
     if (!rebuild) dynamics->removeCollisionObject(e.object.get());
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;

@@ -16,6 +16,9 @@ Physics::State::State(World& w) : world(w) {
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
   dynamics->setGravity(ToBt(gravity));
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+  // Every box is brought up to date each step, also of colliders standing
+  // still: Bullet's broadphase ends pairs on a schedule that counts its updates,
+  // so updating fewer would move the steps in which contacts end.
   dynamics->setForceUpdateAllAabbs(true);
 }
 

@@ -72,6 +72,13 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   int group = 0;
+  // The local pose its Bullet object was last placed from (a collider on a root
+  // object): while these hold, the object stands where it was and is not placed again.
+  bool placedFromRoot = false;
+  Vec3 placedPosition{0, 0, 0};
+  Quat placedRotation = math::Identity();
+  Vec3 placedScale{1, 1, 1};
+  Vec3 placedCenter{0, 0, 0};
 };
 
 struct BodyEntry {
@@ -197,6 +204,7 @@ struct Physics::State {
     return body->rb->isKinematic ? kKinematicSolid : kDynamicSolid;
   }
   BodyEntry* RegisteredBodyOf(ColliderEntry& e);
+  static bool Standing(const ColliderEntry& e, const BodyEntry* body, bool trigger);
   void SyncCollider(ColliderEntry& e);
   void Detach(ColliderEntry& e);
   void SyncBody(BodyEntry& b, float dt);

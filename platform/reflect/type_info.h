@@ -39,6 +39,9 @@ class CheckContext {
   // rules that look across the scene; nullptr when the checker has no scene
   // to offer, and such rules then stay quiet.
   virtual const std::vector<std::unique_ptr<GameObject>>* SceneObjects() const { return nullptr; }
+  // Whether a file exists under assets/ (a plain relative path); true when the
+  // checker has no assets folder to look in, and such rules then stay quiet.
+  virtual bool AssetExists(const std::string& relative) const { return true; }
 };
 
 enum ContactHandler : unsigned {

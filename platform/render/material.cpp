@@ -104,6 +104,7 @@ bool Codec<Material>::Read(const YAML::Node& n, Material& m, LoadContext& ctx) {
     else if (key == "emission") ok &= Codec<Color>::Read(v, m.emission, ctx);
     else if (key == "textureOffset") ok &= Codec<Vec2>::Read(v, m.textureOffset, ctx);
     else if (key == "textureScale") ok &= Codec<Vec2>::Read(v, m.textureScale, ctx);
+    else if (key == "pattern") ok &= Codec<Pattern>::Read(v, m.pattern, ctx);
     else if (key == "texture") {
       std::string rel;
       if (Codec<std::string>::Read(v, rel, ctx) && (rel.empty() || !ctx.Asset(v, rel).empty())) m.texture = rel;
@@ -140,6 +141,7 @@ YAML::Node Codec<Material>::Write(const Material& m) {
   for (auto& [k, f] : m.floats) n["floats"][k] = f;
   for (auto& [k, v] : m.vectors) n["vectors"][k] = Codec<Vec4>::Write(v);
   for (auto& [k, t] : m.textures) n["textures"][k] = t;
+  if (Codec<Pattern>::IsSet(m.pattern)) n["pattern"] = Codec<Pattern>::Write(m.pattern);
   n.SetStyle(YAML::EmitterStyle::Flow);
   return n;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/pattern.h"
 #include "platform/reflect/codec.h"
 
 namespace gemar {
@@ -30,6 +31,8 @@ struct Material {
   std::map<std::string, float> floats;
   std::map<std::string, Vec4> vectors;
   std::map<std::string, std::string> textures;  // name → path under assets/
+  // Markings drawn by code over the colour, in place of `texture`.
+  Pattern pattern;
 
   // Named properties as the engine's shaders call them ("_Color", "_EmissionColor", others by name).
   void SetColor(const std::string& name, Color c);
@@ -46,7 +49,8 @@ struct Material {
 
 // In a scene: {color: [r, g, b, a], texture: "textures/x.png", textureOffset: [u, v],
 // textureScale: [u, v], emission: [r, g, b, a], colors: {_Tint: [...]}, floats: {_Glow: 1},
-// vectors: {_LightDir: [x, y, z, w]}, textures: {_NightTex: "textures/night.png"}},
+// vectors: {_LightDir: [x, y, z, w]}, textures: {_NightTex: "textures/night.png"},
+// pattern: {kind: stripes, colors: [[r, g, b, a]], count: 6}},
 // or {asset: "materials/NAME.yaml"} for a copy of a shared material.
 template <>
 struct Codec<Material> : PlainCodec<Material> {

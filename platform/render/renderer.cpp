@@ -33,15 +33,29 @@ Vec3 HalfSizeOf(Mesh mesh) {
 
 Bounds MeshRenderer::bounds() const { return bounds(transform().localToWorldMatrix()); }
 
+Bounds MeshRenderer::localBounds() const {
+  if (model) return model->bounds;
+  if (shape.kind != ShapeKind::None) {
+    if (!(shape == boundsShape_)) {
+      boundsShape_ = shape;
+      shapeBounds_ = shape.LocalBounds();
+    }
+    return shapeBounds_;
+  }
+  return {Vec3(0), HalfSizeOf(mesh)};
+}
+
 Bounds MeshRenderer::bounds(const Mat4& m) const {
-  Vec3 h = HalfSizeOf(mesh);
+  Bounds local = localBounds();
   // The box of a transformed box: centre moves, extents are |M| times the half size.
-  Vec3 center = Vec3(m[3]);
+  Vec3 center = Vec3(m * Vec4(local.center, 1));
   Vec3 extents{0, 0, 0};
-  for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vec3(m[axis])) * h[axis];
+  for (int axis = 0; axis < 3; ++axis) extents += glm::abs(Vec3(m[axis])) * local.extents[axis];
   return {center, extents};
 }
 
-void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh); }
+void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
+  t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh).Field("shape", &MeshRenderer::shape).Field("model", &MeshRenderer::model);
+}
 
 }  // namespace gemar

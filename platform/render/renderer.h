@@ -1,11 +1,13 @@
 // Renderers: what the player draws. Each has an enabled flag (a disabled renderer
 // is not drawn, its object stays active) and its own material instance.
-// MeshRenderer draws one of the primitive meshes. Every renderer has world
+// MeshRenderer draws one of the primitive meshes, a shape of the model kit or a glTF model. Every renderer has world
 // bounds and a seen-by-a-camera flag that the visibility pass keeps each frame.
 #pragma once
 
 #include "platform/core/bounds.h"
 #include "platform/render/material.h"
+#include "platform/render/model.h"
+#include "platform/render/shape.h"
 #include "platform/scene/component.h"
 
 namespace gemar {
@@ -50,11 +52,22 @@ class Renderer : public Component {
 class MeshRenderer : public Renderer {
  public:
   Mesh mesh = Mesh::Cube;
-  // The primitive's box (cube 1, sphere Ø1, capsule and cylinder 1×2×1, plane
-  // 10×10 in local x–z, quad 1×1 in local x–y) through the object's world matrix.
+  // Drawn in place of `mesh` when set: a model first, then a shape.
+  Shape shape;
+  ModelRef model;
+  // The box of what it draws in its object's space: the model's, the shape's,
+  // or the primitive's (cube 1, sphere Ø1, capsule and cylinder 1×2×1, plane
+  // 10×10 in local x–z, quad 1×1 in local x–y).
+  Bounds localBounds() const;
+  // That box through the object's world matrix.
   Bounds bounds() const override;
   Bounds bounds(const Mat4& localToWorld) const override;
   static void Bind(TypeBuilder<MeshRenderer>& t);
+
+ private:
+  // A shape's box, kept while the shape stays the same (a ribbon's is measured).
+  mutable Shape boundsShape_;
+  mutable Bounds shapeBounds_;
 };
 
 }  // namespace gemar

@@ -33,6 +33,7 @@ void Visibility::Add(Renderer& r) {
   if (r.visibilitySlot_ >= 0) return;
   r.visibilitySlot_ = static_cast<int>(renderers_.size());
   renderers_.push_back(&r);
+  if (r.visible_) ++seen_;
 }
 
 void Visibility::Remove(Renderer& r) {
@@ -42,6 +43,7 @@ void Visibility::Remove(Renderer& r) {
   renderers_[slot]->visibilitySlot_ = slot;
   renderers_.pop_back();
   r.visibilitySlot_ = -1;
+  if (r.visible_) --seen_;
 }
 
 void Visibility::Add(Camera& c) {
@@ -56,12 +58,17 @@ void Visibility::Run() {
     if (o.live() && o.activeInHierarchy() && !cam->destroyed() && cam->enabled()) frustums_.push_back(FrustumOf(*cam));
   }
   changed_.clear();
+  // With no camera to see by, only renderers that were seen can change.
+  if (frustums_.empty() && seen_ == 0) return;
   for (Renderer* r : renderers_) {
     const GameObject& o = r->gameObject();
     if (!o.live() || o.destroyed() || r->destroyed()) continue;
     bool seen = false;
     if (o.activeInHierarchy() && r->enabled() && !frustums_.empty()) {
-      Bounds b = r->bounds(WorldOf(r->transform()));
+      // A root object's matrix is its own pose: computed here, not kept (only
+      // parents are shared between renderers).
+      const Transform& t = r->transform();
+      Bounds b = t.parent() ? r->bounds(WorldOf(t)) : r->bounds(math::TRS(t.localPosition, t.localRotation, t.localScale));
       for (const Frustum& f : frustums_)
         if (Intersects(f, b)) {
           seen = true;
@@ -70,6 +77,7 @@ void Visibility::Run() {
     }
     if (seen == r->visible_) continue;
     r->visible_ = seen;
+    seen_ += seen ? 1 : -1;
     changed_.emplace_back(r);
   }
   worlds_.clear();

@@ -48,6 +48,7 @@ class Visibility {
 
   World& world_;
   std::vector<Renderer*> renderers_;  // awake and not destroyed, in no particular order
+  size_t seen_ = 0;                    // of them, how many are marked seen
   std::vector<Camera*> cameras_;
   std::vector<Frustum> frustums_;
   std::unordered_map<const Transform*, Mat4> worlds_;  // this pass's

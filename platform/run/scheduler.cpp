@@ -33,17 +33,25 @@ void Scheduler::Resume(Task& t) {
   t.waitFrame = time_.frameCount;
   t.waitFixed = fixedCount_;
   if (p.wait == WaitKind::Seconds) t.resumeAt = time_.time + p.seconds;
-  if (p.wait == WaitKind::Done) t.stopped = true;
+  if (p.wait == WaitKind::Done) {
+    t.stopped = true;
+    sweepDue_ = true;
+  }
+  bool fixed = p.wait == WaitKind::FixedStep;
+  if (fixed != t.waitsForFixedStep) {
+    t.waitsForFixedStep = fixed;
+    fixed ? ++fixedWaiters_ : --fixedWaiters_;
+  }
 }
 
 void Scheduler::Stop(const Behaviour& owner, std::string_view name) {
   for (auto& t : tasks_)
-    if (t->ownerPtr == &owner && t->name == name) t->stopped = true;
+    if (t->ownerPtr == &owner && t->name == name) t->stopped = sweepDue_ = true;
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
   for (auto& t : tasks_)
-    if (t->ownerPtr == &owner) t->stopped = true;
+    if (t->ownerPtr == &owner) t->stopped = sweepDue_ = true;
 }
 
 size_t Scheduler::RunningCount(const Behaviour& owner) const {
@@ -96,7 +104,7 @@ void Scheduler::RunFrame() {
 
 void Scheduler::RunFixedStep() {
   ++fixedCount_;
-  for (size_t i = 0; i < tasks_.size(); ++i) {
+  for (size_t i = 0; fixedWaiters_ > 0 && i < tasks_.size(); ++i) {
     Task& t = *tasks_[i];
     if (t.stopped || !t.owner || t.waitFixed >= fixedCount_ || t.waitFrame >= time_.frameCount) continue;
     if (t.routine.handle.promise().wait == WaitKind::FixedStep) Resume(t);
@@ -107,10 +115,22 @@ void Scheduler::RunFixedStep() {
 void Scheduler::Sweep() {
   // A routine that stops itself (or destroys its object) is freed only once
   // it is no longer running.
-  std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return !t->running && (t->stopped || !t->owner); });
+  if (!sweepDue_ && expirationsAtSweep_ == Object::Expirations()) return;
+  bool running = false;
+  std::erase_if(tasks_, [&](const std::unique_ptr<Task>& t) {
+    running |= t->running;
+    bool gone = !t->running && (t->stopped || !t->owner);
+    if (gone && t->waitsForFixedStep) --fixedWaiters_;
+    return gone;
+  });
+  // One still running may end after this sweep: the next one looks again.
+  sweepDue_ = running;
+  expirationsAtSweep_ = Object::Expirations();
 }
 
 void Scheduler::Clear() {
+  fixedWaiters_ = 0;
+  sweepDue_ = false;
   tasks_.clear();
   calls_.clear();
 }

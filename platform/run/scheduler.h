@@ -48,6 +48,7 @@ class Scheduler {
     double resumeAt = 0;
     bool stopped = false;
     bool running = false;
+    bool waitsForFixedStep = false;
   };
   struct Call {
     Handle<Behaviour> owner;
@@ -66,6 +67,11 @@ class Scheduler {
   std::vector<std::unique_ptr<Task>> tasks_;
   std::vector<Call> calls_;
   int64_t fixedCount_ = 0;
+  // So that a frame or step with nothing to do for most routines costs nothing
+  // for them: how many wait for a fixed step, and whether a sweep could free any.
+  size_t fixedWaiters_ = 0;
+  bool sweepDue_ = false;
+  uint64_t expirationsAtSweep_ = 0;
 };
 
 }  // namespace gemar

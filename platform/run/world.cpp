@@ -43,6 +43,7 @@ void World::AddPhaseHook(Phase phase, std::function<void()> hook) {
 }
 
 void World::Track(Component& c) {
+  c.liveSlot_ = static_cast<uint32_t>(live_.size());
   live_.push_back(&c);
   const TypeInfo& type = c.type();
   // Each step list stays sorted by execution order, scene order within one.
@@ -58,6 +59,7 @@ void World::Track(Component& c) {
   if (type.lateUpdate) add(steps_[kLateUpdate]);
   if (type.onGUI) add(steps_[kOnGUI]);
   unstarted_.push_back(&c);
+  startsDue_ = true;
 }
 
 // A destroyed component stays in the lists (never called) until the end of
@@ -104,7 +106,9 @@ void World::Frame(float deltaTime) {
 }
 
 void World::RunStarts() {
-  if (unstarted_.empty()) return;
+  // The ones left after a pass are switched off: they wait until something is switched on.
+  if (unstarted_.empty() || !startsDue_) return;
+  startsDue_ = false;
   // A Start may add components: they are in the list and start in this pass too.
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
@@ -166,6 +170,7 @@ void World::WakeInOrder(const std::vector<GameObject*>& created) {
 }
 
 void World::ActivationChanged(GameObject& obj, bool nowActive) {
+  if (nowActive) startsDue_ = true;
   Handle<GameObject> alive(&obj);
   for (size_t i = 0; i < obj.components_.size() && alive; ++i) {
     Component& c = *obj.components_[i];
@@ -291,6 +296,10 @@ void World::DestroyComponent(Component& c) {
   c.destroyed_ = true;
   c.Expire();
   ++destroyedSinceSweep_;
+  // Only what the lists hold needs finding there (not the components of
+  // objects built outside the scene, which their builder frees).
+  if (c.liveSlot_ != Component::kNoSlot) destroyedComponents_.push_back(&c);
+  if (c.liveSlot_ != Component::kNoSlot || c.gameObject().isTemplate_) trimmedObjects_.push_back(&c.gameObject());
 }
 
 void World::DestroyTree(GameObject& root) {
@@ -313,6 +322,7 @@ void World::DestroyTree(GameObject& root) {
   }
   for (auto* o : tree) {
     for (auto& c : o->components_) {
+      if (!c->destroyed_ && c->liveSlot_ != Component::kNoSlot) destroyedComponents_.push_back(c.get());
       c->destroyed_ = true;
       c->Expire();
     }
@@ -339,13 +349,39 @@ void World::ProcessDestroyQueue() {
   }
   if (destroyedSinceSweep_ == 0) return;
   destroyedSinceSweep_ = 0;
-  // Free what went; every handle to it already reads null.
+  // Free what went; every handle to it already reads null. The lists are
+  // walked only where what went was: the live list by slot, a step's list only
+  // when a component with that step went.
   auto gone = [](Component* c) { return c->destroyed_; };
-  std::erase_if(live_, gone);
-  for (auto& list : steps_) std::erase_if(list, gone);
-  std::erase_if(unstarted_, gone);
+  bool stepsGone[kStepCount] = {};
+  bool unstartedGone = false;
+  for (Component* c : destroyedComponents_) {
+    if (c->liveSlot_ != Component::kNoSlot) {
+      live_[c->liveSlot_] = nullptr;
+      c->liveSlot_ = Component::kNoSlot;
+      ++emptyLiveSlots_;
+    }
+    const TypeInfo& type = c->type();
+    stepsGone[kFixedUpdate] |= type.fixedUpdate;
+    stepsGone[kUpdate] |= type.update;
+    stepsGone[kLateUpdate] |= type.lateUpdate;
+    stepsGone[kOnGUI] |= type.onGUI;
+    unstartedGone |= !c->started_;
+  }
+  destroyedComponents_.clear();
+  if (emptyLiveSlots_ * 4 >= live_.size()) {
+    std::erase(live_, nullptr);
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveSlot_ = static_cast<uint32_t>(i);
+    emptyLiveSlots_ = 0;
+  }
+  for (int step = 0; step < kStepCount; ++step)
+    if (stepsGone[step]) std::erase_if(steps_[step], gone);
+  if (unstartedGone) std::erase_if(unstarted_, gone);
+  for (GameObject* o : trimmedObjects_)
+    if (!o->destroyed_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+  trimmedObjects_.clear();
+  // A destroyed object goes whole, its components with it.
   auto sweep = [](std::vector<std::unique_ptr<GameObject>>& store) {
-    for (auto& o : store) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
     std::erase_if(store, [](auto& o) { return o->destroyed_; });
   };
   sweep(objects_);
@@ -387,7 +423,7 @@ GameObject* World::Find(std::string_view path, bool includeInactive) const {
 
 void World::SetPaused(bool paused) {
   for (size_t i = 0; i < live_.size(); ++i)
-    if (Component* c = live_[i]; c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (Component* c = live_[i]; c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
@@ -398,6 +434,9 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
   for (auto& t : templates_) DestroyTree(*t);
   destroyQueue_.clear();
   live_.clear();
+  emptyLiveSlots_ = 0;
+  destroyedComponents_.clear();
+  trimmedObjects_.clear();
   for (auto& list : steps_) list.clear();
   unstarted_.clear();
   destroyedSinceSweep_ = 0;

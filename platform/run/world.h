@@ -122,6 +122,8 @@ class World {
   GameObject* CloneInto(const GameObject& original, Transform* parent,
                         std::vector<std::unique_ptr<GameObject>>& store);
   void ActivationChanged(GameObject& root, bool nowActive);
+  // A component was switched on: one waiting for its Start may start now.
+  void StartMayBeDue() { startsDue_ = true; }
   // Replaces the active scene by the given objects and templates (already
   // built, not live): the old objects are destroyed, the new ones come alive.
   void ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
@@ -164,9 +166,14 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;    // live objects, creation order
   std::vector<std::unique_ptr<GameObject>> templates_;  // models of the active scene
-  std::vector<Component*> live_;                        // components of live objects; destroyed ones go at the end of the frame
+  // Components of live objects, in the order they came. A destroyed one leaves
+  // an empty slot at the end of the frame; the slots close when a quarter are
+  // empty, so that removal costs the same however many stay.
+  std::vector<Component*> live_;
+  size_t emptyLiveSlots_ = 0;
   std::vector<Component*> steps_[kStepCount];           // live components that have each step; purged with live_
   std::vector<Component*> unstarted_;                   // live components whose Start has not run yet
+  bool startsDue_ = false;  // one may have come or been switched on since the last pass over them
   std::vector<std::unique_ptr<Object>> graveyard_;      // destroyed, freed at the end of the frame
   struct PendingDestroy {
     Handle<Object> target;
@@ -183,6 +190,8 @@ class World {
   // every object each frame then walk the dead ones too, and fresh copies no
   // longer reuse the memory just freed.)
   size_t destroyedSinceSweep_ = 0;
+  std::vector<Component*> destroyedComponents_;  // since the last sweep: what leaves the lists
+  std::vector<GameObject*> trimmedObjects_;      // objects that stay but lost a component since then
   std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::kCount)];
   double fixedAccumulator_ = 0;
 };

@@ -13,6 +13,7 @@ World& Component::world() const { return gameObject_->world(); }
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  if (on) gameObject_->world().StartMayBeDue();
   if (!gameObject_->live() || !gameObject_->activeInHierarchy() || destroyed_ || !awoken_) return;
   if (on) OnEnable();
   else OnDisable();

@@ -4,6 +4,7 @@
 // whose object is active and which is enabled.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/object.h"
@@ -87,6 +88,10 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;
   bool objectActive_ = true;  // the object's activeInHierarchy, kept here so the frame loop reads one object
+  // Its place in the world's list of live components; four bytes, so that it
+  // sits where the flags leave room and the frame loop reads no more memory.
+  static constexpr uint32_t kNoSlot = ~uint32_t{0};
+  uint32_t liveSlot_ = kNoSlot;
 };
 
 }  // namespace gemar

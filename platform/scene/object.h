@@ -4,6 +4,8 @@
 // follows a dangling pointer.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace gemar {
@@ -13,18 +15,29 @@ class Object {
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
+  virtual ~Object() {
+    if (token_) expirations_.fetch_add(1, std::memory_order_relaxed);
+  }
 
   // False once the object has been destroyed (its handles read null).
   bool alive() const { return token_ != nullptr; }
   std::weak_ptr<const int> token() const { return token_; }
 
+  // Counts the objects that have gone, in any world, so far. Code on a hot path may keep
+  // plain pointers beside its handles and look at the handles again only when this has
+  // moved since it last did.
+  static uint64_t Expirations() { return expirations_.load(std::memory_order_relaxed); }
+
  protected:
   // Marks the object destroyed: every handle to it reads null from now on.
-  void Expire() { token_.reset(); }
+  void Expire() {
+    token_.reset();
+    expirations_.fetch_add(1, std::memory_order_relaxed);
+  }
 
  private:
   std::shared_ptr<const int> token_ = std::make_shared<const int>(0);
+  inline static std::atomic<uint64_t> expirations_{0};
 };
 
 template <class T>

@@ -13,7 +13,9 @@ class Button : public Component {
   bool interactable = true;
   Listeners onClick;
   Color normalColor{1, 1, 1, 1};
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  // A button left at the default pressed colour darkens by the style's amount when drawn.
+  static constexpr Color kDefaultPressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color pressedColor = kDefaultPressedColor;
 
   // Clicks the button when it is interactable, enabled and on an active object.
   void Press();

@@ -12,9 +12,28 @@ void RectTransform::Bind(TypeBuilder<RectTransform>& t) {
 void Graphic::Bind(TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
-void Image::Bind(TypeBuilder<Image>& t) { t.Base<Graphic>().Field("sprite", &Image::sprite); }
+void Image::Bind(TypeBuilder<Image>& t) {
+  t.Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Field("icon", &Image::icon)
+      .Field("rounded", &Image::rounded)
+      .Check([](const Image& image, CheckContext& ctx) {
+        // At run time a missing icon is only left out; the check names it.
+        if (!image.icon.empty() && !ctx.AssetExists("icons/" + image.icon + ".svg"))
+          ctx.Problem(image, "icon \"" + image.icon + "\" has no file assets/icons/" + image.icon + ".svg");
+      });
+}
 void Text::Bind(TypeBuilder<Text>& t) {
-  t.Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+  t.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("font", &Text::font)
+      .Field("padding", &Text::padding)
+      .Check([](const Text& text, CheckContext& ctx) {
+        if (!text.font.empty() && text.font != "title" && text.font != "body")
+          ctx.Problem(text, "font \"" + text.font + "\" is not one of title, body");
+      });
 }
 
 Canvas* CanvasOf(const GameObject& obj) {

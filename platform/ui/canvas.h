@@ -47,6 +47,12 @@ class Graphic : public Component {
 class Image : public Graphic {
  public:
   std::string sprite;  // texture path under assets/, "" for a plain panel
+  // An icon of assets/icons/ by name ("stories"), drawn fitted inside the
+  // rectangle over the panel's colour; "" for none.
+  std::string icon;
+  // Drawn as a rounded rectangle with the style's soft shadow. The images of
+  // controls (buttons, switches, sliders, drop-downs) always are.
+  bool rounded = false;
   static void Bind(TypeBuilder<Image>& t);
 };
 
@@ -56,6 +62,12 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 40;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  // The style's font family: "title", "body", or "" for title at the style's
+  // title size and above, body below it.
+  std::string font;
+  // Canvas units kept clear inside the rectangle: left, bottom, right, top
+  // (a caption beside a button's icon leaves the icon room).
+  Vec4 padding{0, 0, 0, 0};
   static void Bind(TypeBuilder<Text>& t);
 };
 

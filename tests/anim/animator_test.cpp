@@ -117,6 +117,36 @@ TEST(Animator, Transitions) {
          w.Step(2);
        },
        "land/rest"},
+      // "land" and "walk" have no clip events and "rest" no behaviours: the animator
+      // settles there, and its steps only move time until something changes.
+      {"a settled state short of its exit time", [](AnimWorld& w) { w.anim->Play("land"); w.Step(3); }, "land/rest"},
+      {"a settled state reaches its exit time", [](AnimWorld& w) { w.anim->Play("land"); w.Step(4); }, "idle/rest"},
+      {"a settled state sped up reaches its exit time sooner",
+       [](AnimWorld& w) {
+         w.anim->Play("land");
+         w.Step(2);
+         w.anim->speed = 2;
+         w.Step();
+       },
+       "idle/rest"},
+      {"a parameter set while settled",
+       [](AnimWorld& w) {
+         w.anim->SetBool("Go", true);
+         w.Step(4);
+         w.anim->SetFloat("Speed", 0.75f);
+         w.Step();
+       },
+       "run/rest"},
+      {"a controller swapped while settled starts",
+       [](AnimWorld& w) {
+         w.anim->SetBool("Go", true);
+         w.Step(4);
+         std::string error;
+         w.anim->controller = AnimatorController::Parse("layers: [{states: [{name: a}]}, {states: [{name: b}]}]",
+                                                        "controllers/other.yaml", error);
+         w.Step();
+       },
+       "a/b"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

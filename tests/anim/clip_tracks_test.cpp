@@ -53,6 +53,28 @@ TEST(AnimationCurve, SmoothPassesThroughKeysOfSeveralNumbers) {
   EXPECT_EQ(0, out[0]);
 }
 
+// A curve sampled with the segment of its previous sample, as the animator does, gives
+// exactly what a fresh search gives, whichever way time moves; so do the tangents the
+// loader works out beforehand.
+TEST(AnimationCurve, RememberedSegmentAndPreparedTangentsChangeNoValue) {
+  const float times[] = {0.1f, 0.3f, 0.3f, 1.9f, 2, 2.5f, 4, 3.99f, 0, -1, 4.5f, 1, 1.5f, 2, 0.5f, 3.2f};
+  for (Interpolation mode : {Interpolation::Step, Interpolation::Linear, Interpolation::Smooth}) {
+    AnimationCurve plain = Curve(mode, {0, 1, 2, 2.5f, 4}, {0, 0, 1, 10, 10, 9, -3, 4, 7, 0, 2, 1, 0, 0, 0});
+    plain.width = 3;
+    AnimationCurve prepared = plain;
+    prepared.Prepare();
+    AnimationCurve::Point point;
+    for (float time : times) {
+      SCOPED_TRACE(::testing::Message() << static_cast<int>(mode) << " at " << time);
+      float searched[3], remembered[3];
+      plain.Evaluate(time, searched);
+      prepared.Locate(time, point);
+      prepared.Blend(point, remembered);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(searched[k], remembered[k]);
+    }
+  }
+}
+
 // A bird: "Wing" flaps (rotation, looping), "Body" bobs in "rest" (held), "Crest" shows
 // only in flight, "Ghost" is no object, and the body turns red in flight.
 const char* kBird = R"(parameters:
@@ -140,6 +162,18 @@ TEST(ClipTracks, MissingObjectIsReportedOnceAndSkipped) {
   EXPECT_EQ(1, w.LogCount("clip \"fly\" animates \"Ghost\", which is not below the object"));
   EXPECT_EQ(Vec3(1, 1, 1), w.bird->transform().localScale) << "nothing else is scaled in its place";
   EXPECT_NEAR(30, w.WingAngle(), 1e-3f) << "the other tracks still apply";
+}
+
+TEST(ClipTracks, ObjectDestroyedWhileItsClipPlaysIsSkipped) {
+  BirdWorld w;
+  w.anim->SetBool("Fly", true);
+  w.Step(2);
+  w.t.world.DestroyImmediate(w.wing);
+  w.Step();  // the wing is freed at the end of this frame
+  w.crest->SetActive(false);
+  w.Step(2);
+  EXPECT_TRUE(w.crest->activeSelf()) << "the other tracks still apply";
+  EXPECT_EQ(0, w.LogCount("animates \"Wing\"")) << "an object that was there is not reported missing";
 }
 
 TEST(ClipTracks, CheckNamesTracksWithoutAnObject) {

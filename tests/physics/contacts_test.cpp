@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/trace.h"
 #include "tests/physics/physics_rig.h"
@@ -345,6 +346,55 @@ std::vector<std::string> PlayPile() {
   }
   out.insert(out.end(), t.journal.begin(), t.journal.end());
   return out;
+}
+
+// A collider that has stood still for many steps is moved by writing its pose
+// fields (or its parent's, or its own size) with no call to tell the physics:
+// the next step finds it where it now is, and where it stood it meets nothing.
+TEST(StandingColliders, AMoveByAnyFieldIsSeenAtTheNextStep) {
+  using Move = std::function<void(GameObject & gate, BoxCollider & box, bool reach)>;
+  struct Case {
+    const char* what;
+    Vec3 gateAt, centre;  // where the gate stands, far from the ball
+    bool underAParent;
+    Move move;            // takes the gate over the ball (reach) or back
+  } cases[] = {
+      {"local position", {5, 0, 0}, {0, 0, 0}, false,
+       [](GameObject& g, BoxCollider&, bool reach) { g.transform().localPosition = {reach ? 0.8f : 5, 0, 0}; }},
+      {"parent's position", {5, 0, 0}, {0, 0, 0}, true,
+       [](GameObject& g, BoxCollider&, bool reach) { g.transform().parent()->localPosition = {reach ? -4.2f : 0, 0, 0}; }},
+      {"scale", {5, 0, 0}, {0, 0, 0}, false,
+       [](GameObject& g, BoxCollider&, bool reach) { g.transform().localScale = {reach ? 10.0f : 1, 1, 1}; }},
+      {"centre", {5, 0, 0}, {0, 0, 0}, false,
+       [](GameObject&, BoxCollider& b, bool reach) { b.center = {reach ? -4.2f : 0, 0, 0}; }},
+      {"size", {5, 0, 0}, {0, 0, 0}, false,
+       [](GameObject&, BoxCollider& b, bool reach) { b.size = {reach ? 10.0f : 1, 1, 1}; }},
+      {"rotation", {2.5f, 0, 0}, {2.5f, 0, 0}, false,
+       [](GameObject& g, BoxCollider&, bool reach) {
+         g.transform().localRotation = math::Euler({0, reach ? 180.0f : 0, 0});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsWorld t;
+    GameObject* ball = t.Object("Ball", {0, 0, 0});
+    t.Sphere(ball, 0.5f);
+    t.Body(ball, true);
+    GameObject* gate = t.Object("Gate", c.gateAt, c.underAParent ? t.Object("Frame", {0, 0, 0}) : nullptr);
+    BoxCollider* box = t.Box(gate, {1, 1, 1}, true);
+    box->center = c.centre;
+    t.Listen(gate);
+    t.Steps(5);
+    ASSERT_TRUE(t.journal.empty()) << ::testing::PrintToString(t.journal);
+    c.move(*gate, *box, true);
+    t.Steps(3);
+    EXPECT_EQ((std::vector<std::string>{"Gate.TriggerEnter(Ball)", "Gate.TriggerStay(Ball)", "Gate.TriggerStay(Ball)"}),
+              t.journal);
+    t.journal.clear();
+    c.move(*gate, *box, false);
+    t.Steps(2);
+    EXPECT_EQ((std::vector<std::string>{"Gate.TriggerExit(Ball)"}), t.journal);
+  }
 }
 
 TEST(Determinism, TheSameSceneGivesTheSameTrace) {

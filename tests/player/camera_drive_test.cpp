@@ -89,6 +89,56 @@ TEST(CameraDrive, TracksTheVideoAtItsOwnPaceAndKeepsThePictureAsRgb) {
   EXPECT_TRUE(tracked) << "the tour shows the gem straight on at first";
 }
 
+// A calibration the player cannot use does not stop it: one warning in the log
+// names the file and the field, and the tracker keeps the intrinsics of its
+// field of view. A usable one (here the same camera at twice the size) is used.
+TEST(CameraDrive, ACalibrationThatCannotBeUsedIsALogLineAndTheDefaults) {
+  std::string dir = ::testing::TempDir() + "/player-calibrations";
+  std::filesystem::create_directories(dir);
+  const std::string matrix = "camera_matrix: !!opencv-matrix\n  rows: 3\n  cols: 3\n  dt: d\n  data: [";
+  const std::string size = "%YAML:1.0\nimage_width: 320\nimage_height: 240\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string says;  // "" = used
+    double focal;      // of the intrinsics in use, for the tour's 320 x 240 pictures
+  };
+  const double fallback = CameraIntrinsics::FromFieldOfView({320, 240}, TrackerSettings{}.fieldOfView).matrix(0, 0);
+  const Case cases[] = {
+      {"malformed", "%YAML:1.0\ncamera_matrix: [1, 2\n", "cannot read the calibration file", fallback},
+      {"missing", "", "cannot read the calibration file", fallback},
+      {"focal", size + matrix + "-300, 0, 160, 0, 300, 120, 0, 0, 1]\n", "camera_matrix: the focal lengths must be positive",
+       fallback},
+      {"shape", "%YAML:1.0\nimage_width: 320\nimage_height: 180\n" + matrix + "300, 0, 160, 0, 300, 90, 0, 0, 1]\n",
+       "image_width, image_height: the calibration is for 320 x 180 pictures, the video's are 320 x 240", fallback},
+      {"scaled", "%YAML:1.0\nimage_width: 640\nimage_height: 480\n" + matrix + "600, 0, 320, 0, 600, 240, 0, 0, 1]\n", "",
+       300},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir + "/" + c.name + ".yml";
+    if (!c.text.empty()) std::ofstream(file) << c.text;
+    TestWorld t;
+    t.Add<ImageTarget>(t.Make("ImageTarget"));
+    CameraDriveOptions o = VideoOptions(TourVideo());
+    o.calibration = file;
+    std::string error;
+    auto drive = CameraDrive::Open(t.world, o, error);
+    ASSERT_TRUE(drive) << c.name << ": " << error;
+    for (int i = 0; i < 3; ++i, t.Step()) drive->Tick();
+    std::vector<std::string> warnings;
+    for (const std::string& line : t.Logs())
+      if (line.find("calibration") != std::string::npos) warnings.push_back(line);
+    if (c.says.empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.name << ": " << warnings.front();
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.name << ": one line, not one a frame";
+      EXPECT_NE(warnings[0].find(file + ": " + c.says), std::string::npos) << c.name << ": " << warnings[0];
+    }
+    EXPECT_DOUBLE_EQ(drive->camera().matrix(0, 0), c.focal) << c.name;
+    EXPECT_NE(drive->status(), TrackingStatus::NoPose) << c.name << ": the gem is still tracked";
+  }
+}
+
 // The AR camera shows as much of the world as the screen shows of the picture.
 TEST(CameraDrive, TheScreenShowsTheCoveredPartOfThePicture) {
   const double halfX = std::tan(glm::radians(30.0));  // a 60-degree-wide camera
@@ -158,6 +208,7 @@ struct StartError {
   const char* video;    // relative to the source folder; "" = none
   bool noMarker;        // the assets folder has no marker description
   const char* message;
+  const char* calibration = "";  // given as is; "" = none
 };
 
 class PlayStartError : public ::testing::TestWithParam<StartError> {};
@@ -176,6 +227,7 @@ TEST_P(PlayStartError, ExitsTwoWithTheReason) {
   if (video.rfind("@", 0) == 0) video = (dir / video.substr(1)).string();
   else if (!video.empty()) video = Source(video);
   o.video = video;
+  o.calibration = c.calibration;
   std::ostringstream out, err;
   EXPECT_EQ(Play(o, out, err), 2) << err.str();
   EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
@@ -187,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StartError{"NoVideo", -1, "tests/fixtures/tracker/none.avi", false, "no such video file"},
                       StartError{"BrokenVideo", -1, "@broken.avi", false, "broken.avi"},
                       StartError{"EmptyFolder", -1, "@frames", false, "frames"},
-                      StartError{"NoMarker", -1, "tests/fixtures/tracker/tour.avi", true, "cannot load the gem's marker"}),
+                      StartError{"NoMarker", -1, "tests/fixtures/tracker/tour.avi", true, "cannot load the gem's marker"},
+                      StartError{"CalibrationWithoutCamera", -1, "", false, "--calibration is for the camera's pictures",
+                                 "cam.yml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -228,6 +228,41 @@ TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {
   EXPECT_TRUE(obj->alive());
 }
 
+// Removals over many frames (whole objects and single components, the oldest
+// and the newest) leave the survivors hearing the app's pause in the order
+// they came, each once, and every list the frame walks still whole.
+TEST_F(Lifecycle, SurvivorsOfManyRemovalsKeepTheirOrder) {
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* o = t.Make("P" + std::to_string(i));
+    t.Add<Probe>(o);
+    t.Add<Probe>(o);
+    objs.push_back(o);
+  }
+  t.Step(1, 0.02f);
+  struct Removal {
+    int object;
+    bool wholeObject;  // else its second Probe only
+  } removals[] = {{0, true}, {11, true}, {3, false}, {4, true}, {5, false}, {1, true}, {6, true}, {8, false}};
+  for (const Removal& r : removals) {
+    GameObject* o = objs[static_cast<size_t>(r.object)];
+    if (r.wholeObject) t.world.Destroy(o);
+    else t.world.Destroy(o->components().back().get());
+    t.Step(1, 0.02f);
+  }
+  GameObject* late = t.Make("P12");  // comes after the removals, goes last
+  t.Add<Probe>(late);
+  t.Step(1, 0.02f);
+  Probe::Journal().clear();
+  t.world.SetPaused(true);
+  EXPECT_EQ("P2.Pause P2.Pause P3.Pause P5.Pause P7.Pause P7.Pause P8.Pause P9.Pause P9.Pause P10.Pause "
+            "P10.Pause P12.Pause",
+            Joined(Probe::Journal()));
+  Probe::Journal().clear();
+  t.Step(1, 0.02f);
+  EXPECT_EQ(12u * 4, Probe::Journal().size()) << "each survivor steps once a frame: fixed, update, late, gui";
+}
+
 TEST_F(Lifecycle, InactiveObjectIsDestroyedWithoutOnDisable) {
   GameObject* obj = t.Make("P");
   t.Add<Probe>(obj);

@@ -3,6 +3,8 @@
 // where rest begins, so the switch to rest does not jump.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/anim/animator.h"
 #include "tests/support/test_world.h"
 
@@ -67,9 +69,147 @@ TEST(CreatureMotion, EveryStateMovesTheCreature) {
   }
 }
 
+// Every part below a creature, by path, with its local pose and scale.
+std::map<std::string, std::pair<Pose, Vec3>> PartsOf(GameObject& root, const std::string& prefix = "") {
+  std::map<std::string, std::pair<Pose, Vec3>> parts;
+  for (Transform* child : root.transform().children()) {
+    const Transform& t = *child;
+    std::string path = prefix + child->gameObject().name;
+    parts[path] = {{t.localPosition, math::ToEuler(t.localRotation)}, t.localScale};
+    parts.merge(PartsOf(child->gameObject(), path + "/"));
+  }
+  return parts;
+}
+
+// The pose of every part a short moment after the state was played from `normalizedTime`.
+std::map<std::string, std::pair<Pose, Vec3>> PoseInState(const char* scene, const char* creature, const std::string& state,
+                                                          float normalizedTime) {
+  TestWorld t;
+  EXPECT_TRUE(t.Load(scene));
+  GameObject* root = t.world.Find(creature);
+  if (!root || !root->GetComponent<Animator>()) {
+    ADD_FAILURE() << creature << " has no animator";
+    return {};
+  }
+  auto* animator = root->GetComponent<Animator>();
+  t.Step();
+  // Controllers driven by flags stay in a state while its flag is the one set.
+  for (const AnimatorParameter& p : animator->controller->parameters)
+    if (p.type == ParameterType::Bool) animator->SetBool(p.name, p.name == state);
+  animator->Play(state, 0, normalizedTime);
+  t.Step();
+  EXPECT_EQ(state, animator->CurrentStateName(0));
+  return PartsOf(*root);
+}
+
+// Every state of every creature's controller moves some part: the pose a
+// quarter of the way into the state's clip differs from the pose further on.
+// (The two moments are not a whole number of beats apart for the beats the
+// clips use, so a wing beating several times per clip still shows.)
+TEST(CreatureMotion, EveryStateOfEveryCreatureMovesAPart) {
+  struct Case {
+    const char* scene;
+    const char* creature;
+  } cases[] = {
+      {"Scenes/Sensations/Cobra/01 - ARCobra", "ImageTarget/Cobra"},
+      {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon"},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee"},
+      {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird"},
+      {"Scenes/Sensations/Kitten/01 - ARKitten", "ImageTarget/Kitten"},
+      {"Scenes/Sensations/LadyBug/01 - ARLadyBug", "ImageTarget/LadyBug"},
+      {"Scenes/Sensations/Lizard/01 - ARLizard", "ImageTarget/Lizard"},
+      {"Scenes/Sensations/Monarch/01 - ARMonarch", "ImageTarget/Monarch"},
+      {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho"},
+      {"Scenes/Sensations/RainbowFrog/01 - ARFrog", "ImageTarget/RainbowFrog"},
+      {"Scenes/Sensations/Tarantula/01 - ARTarantula", "ImageTarget/Tarantula"},
+      {"Scenes/Sensations/Turtle/01 - ARTurtle", "ImageTarget/Turtle"},
+      {"Scenes/Sensations/Unicorn/01 - ARUnicorn", "ImageTarget/Unicorn"},
+      {"Scenes/Sensations/UnicornLove/01 - ARUnicornLove", "ImageTarget/UnicornLove"},
+      {"Scenes/Sensations/WolfSpider/01 - ARWolfSpider", "ImageTarget/GemPosition/WolfSpider"},
+      {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> states;
+    {
+      TestWorld t;
+      ASSERT_TRUE(t.Load(c.scene)) << c.scene;
+      GameObject* root = t.world.Find(c.creature);
+      ASSERT_TRUE(root && root->GetComponent<Animator>()) << c.creature;
+      const ControllerRef& controller = root->GetComponent<Animator>()->controller;
+      ASSERT_TRUE(controller && !controller->layers.empty()) << c.creature;
+      for (const AnimatorState& s : controller->layers[0].states) states.push_back(s.name);
+    }
+    for (const std::string& state : states) {
+      SCOPED_TRACE(std::string(c.creature) + " " + state);
+      auto early = PoseInState(c.scene, c.creature, state, 0.13f);
+      auto later = PoseInState(c.scene, c.creature, state, 0.41f);
+      float most = 0;
+      for (const auto& [path, pose] : early) {
+        if (!later.count(path)) continue;
+        const auto& [pose2, scale2] = later.at(path);
+        float d = Distance(pose.first, pose2) + glm::length(pose.second - scale2) * 1000;
+        most = std::max(most, d);
+      }
+      EXPECT_GT(most, 2) << "no part of " << c.creature << " moves in " << state;
+    }
+  }
+}
+
+// A limb turns about its joint: while it beats or swings, the joint's point
+// stays where it is on the body, and the limb's far end travels.
+TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
+  struct Case {
+    const char* scene;
+    const char* creature;
+    const char* state;
+    const char* body;
+    const char* limb;
+    Vec3 joint;  // in the limb's own space: a primitive's unit box, a wing shape's root at 0
+    Vec3 far;
+    int quarterBeat;  // frames
+  } cases[] = {
+      {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon", "fly", "Body", "LeftWing", {0, 0, 0}, {0.05f, 0, -0.029f}, 15},
+      {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird", "fly", "Body", "RightWing",
+       {0, 0, 0.5f}, {0, 0, -0.5f}, 2},
+      {"Scenes/Sensations/LadyBug/01 - ARLadyBug", "ImageTarget/LadyBug", "fly", "Shell", "LeftFlyWing", {0.5f, 0, 0},
+       {-0.5f, 0, 0}, 2},
+      {"Scenes/Sensations/Tarantula/01 - ARTarantula", "ImageTarget/Tarantula", "walk", "Cephalothorax", "LeftLeg2Top",
+       {0, -0.5f, 0}, {0, 0.5f, 0}, 9},
+      {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch", "fly", "Model/Body", "Model/LeftWing", {0, 0, 0},
+       {0.3f, 0, 0.05f}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.creature) + " " + c.state + " " + c.limb);
+    TestWorld t;
+    ASSERT_TRUE(t.Load(c.scene));
+    GameObject* root = t.world.Find(c.creature);
+    ASSERT_NE(nullptr, root);
+    GameObject* body = t.world.Find(std::string(c.creature) + "/" + c.body);
+    GameObject* limb = t.world.Find(std::string(c.creature) + "/" + c.limb);
+    ASSERT_TRUE(body && limb);
+    auto* animator = root->GetComponent<Animator>();
+    for (const AnimatorParameter& p : animator->controller->parameters)
+      if (p.type == ParameterType::Bool) animator->SetBool(p.name, p.name == c.state);
+    animator->Play(c.state);
+    t.Step();
+    // Points in the body's frame (its unit box), so a body that bobs carries its joints along.
+    auto onBody = [&](Vec3 local) { return body->transform().InverseTransformPoint(limb->transform().TransformPoint(local)); };
+    // Looked at every frame for half a beat.
+    Vec3 joint = onBody(c.joint), far = onBody(c.far);
+    float slide = 0, travel = 0;
+    for (int frame = 0; frame < 2 * c.quarterBeat; ++frame) {
+      t.Step();
+      slide = std::max(slide, glm::distance(joint, onBody(c.joint)));
+      travel = std::max(travel, glm::distance(far, onBody(c.far)));
+    }
+    EXPECT_LT(slide, 0.02f) << "the joint slides along the body";
+    EXPECT_GT(travel, 0.08f) << "the far end stays";
+  }
+}
+
 // Every track of a landing ends where the same track of rest begins.
 TEST(CreatureMotion, LandingEndsInTheRestPose) {
-  for (const char* name : {"monarch", "blue_morpho", "honey_bee"}) {
+  for (const char* name : {"monarch", "blue_morpho", "honey_bee", "hummingbird", "ladybug"}) {
     SCOPED_TRACE(name);
     std::string relative = std::string("controllers/") + name + ".yaml", error;
     auto c = AnimatorController::Load(std::string(GEMAR_SOURCE_DIR) + "/assets/" + relative, relative, error);

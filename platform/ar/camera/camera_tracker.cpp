@@ -34,6 +34,10 @@ constexpr double kMinRefineShare = 0.35; // of the points tried that must agree 
 constexpr float kSamePoint = 6;         // picture pixels: reference features this close are one point
 constexpr int kBrightnessStep = 3;      // pixels between the samples of the brightness match
 constexpr double kHalfRefineWidth = 320; // a marker wider than this (at 640 px) is refined at half size
+constexpr double kFlowOnlyShare = 0.9;   // of the points followed that must agree for the flow's fit to stand alone...
+constexpr double kFlowOnlyWidth = 120;   // ...on a marker at least this wide (at 640 px),
+constexpr double kFlowOnlyMotion = 8;    // ...whose corners moved at most this far since the last frame,
+constexpr double kFlowOnlySharpness = 0.5;  // ...and that was at least this sharp
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
 // full-size pixels; a point that leaves the frame fails.
@@ -185,7 +189,7 @@ CameraTracker::Fit CameraTracker::FitPoints(std::vector<cv::Point2f>& ref, std::
   Fit f;
   if (ref.size() < 4) return f;
   std::vector<uchar> mask;
-  cv::Mat h = cv::findHomography(ref, cur, cv::RANSAC, pixels, mask, 2000, 0.995);
+  cv::Mat h = cv::findHomography(ref, cur, cv::RHO, pixels, mask, 2000, 0.995);
   if (h.empty()) return f;
   KeepWhere(ref, mask);
   KeepWhere(cur, mask);
@@ -220,9 +224,28 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   // picture itself is enough; without, a rough pass brings the picture close
   // and a second settles the points.
   if (flow.inliers >= settings_.minTrackedInliers) {
+    // When nearly every point followed agrees, the flow's fit is already
+    // close, and every other frame takes it as it is: the next frame's
+    // refinement pulls the points back onto the picture before any drift
+    // builds up. The sharpness is the last refinement's.
+    // Not on a small marker (it spans too few of the half-size picture's
+    // pixels), nor in fast motion or blur, where that flow is least exact.
+    std::vector<cv::Point2f> quad, was;
+    cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(flow.h));
+    cv::perspectiveTransform(Corners(marker_.image), was, cv::Mat(h_));
+    double moved = 0;
+    for (size_t i = 0; i < quad.size(); ++i) moved = std::max(moved, cv::norm(quad[i] - was[i]));
+    if (!flowOnlyLast_ && lastSharpness_ >= kFlowOnlySharpness && cv::norm(quad[1] - quad[0]) >= kFlowOnlyWidth * scale_ &&
+        moved <= kFlowOnlyMotion * scale_ && static_cast<double>(flow.inliers) >= kFlowOnlyShare * static_cast<double>(tried)) {
+      flowOnlyLast_ = true;
+      flow.sharpness = lastSharpness_;
+      return flow;
+    }
+    flowOnlyLast_ = false;
     Fit exact = Refine(grey, flow.h, 0, flow.cur, kFollowRefinePoints);
     return exact.inliers >= flow.inliers / 2 ? exact : flow;
   }
+  flowOnlyLast_ = false;
   Fit exact = flow.inliers >= settings_.minLimitedInliers ? Refine(grey, flow.h, 1, flow.cur, kRoughPoints)
                                                           : Refine(grey, h_, 2);
   if (exact.inliers >= settings_.minTrackedInliers) {
@@ -233,10 +256,19 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   return exact.inliers >= flow.inliers / 2 ? exact : flow;
 }
 
-CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
+CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey, cv::Rect around) {
   std::vector<cv::KeyPoint> kps;
   cv::Mat desc;
-  orb_->detectAndCompute(grey, cv::noArray(), kps, desc);
+  if (around.empty()) {
+    orb_->detectAndCompute(grey, cv::noArray(), kps, desc);
+  } else {
+    // Only around the marker, with fewer corners: matching them against the
+    // reference features is most of a detection's cost.
+    orb_->setMaxFeatures(settings_.frameFeatures / 2);
+    orb_->detectAndCompute(grey(around), cv::noArray(), kps, desc);
+    orb_->setMaxFeatures(settings_.frameFeatures);
+    for (cv::KeyPoint& k : kps) k.pt += cv::Point2f(static_cast<float>(around.x), static_cast<float>(around.y));
+  }
   if (desc.rows < settings_.minDetectInliers) return {};
   std::vector<cv::Point2f> ref, cur;
   for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors, &marker_.features.points, kSamePoint)) {
@@ -254,6 +286,17 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey) {
   }
   // The refined points are exact; the matches only found the marker.
   return r.inliers >= settings_.minTrackedInliers || r.inliers >= f.inliers ? r : f;
+}
+
+cv::Rect CameraTracker::Around(const cv::Matx33d& h, cv::Size frame) const {
+  std::vector<cv::Point2f> quad;
+  cv::perspectiveTransform(Corners(marker_.image), quad, cv::Mat(h));
+  cv::Rect box = cv::boundingRect(quad);
+  // ORB's corners need a border of their own (its edge threshold) around them.
+  const int margin = std::max(box.width, box.height) / 5 + 32;
+  box = cv::Rect(box.x - margin, box.y - margin, box.width + 2 * margin, box.height + 2 * margin) &
+        cv::Rect(0, 0, frame.width, frame.height);
+  return box.width >= 96 && box.height >= 96 ? box : cv::Rect(0, 0, frame.width, frame.height);
 }
 
 bool CameraTracker::Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const {
@@ -457,6 +500,8 @@ void CameraTracker::SeedBackground(const cv::Mat& small, const cv::Matx33d* mark
 void CameraTracker::Lose() {
   refPts_.clear();
   curPts_.clear();
+  flowOnlyLast_ = false;
+  lastSharpness_ = -1;
   filter_.Reset();
 }
 
@@ -468,6 +513,11 @@ void CameraTracker::Reset() {
   lastGood_ = -1;
   sinceDetect_ = 0;
   buttons_.ReleaseAll();
+}
+
+void CameraTracker::UseCalibration(std::optional<CameraIntrinsics> calibration) {
+  calibration_ = std::move(calibration);
+  camera_ = {};  // made again for the next frame's size
 }
 
 double CameraTracker::MarkerSharpness(const cv::Mat& grey, const cv::Matx33d& h, const std::vector<cv::Point2f>& seen) const {
@@ -580,10 +630,12 @@ void CameraTracker::MeasureView(Step& step, TrackResult& out) {
 CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
   Fit fit;
   if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(step.pyramid, step.grey);
-  if (fit.inliers < settings_.minTrackedInliers || ++sinceDetect_ >= settings_.redetectInterval) {
+  const bool following = fit.inliers >= settings_.minTrackedInliers;
+  if (!following || ++sinceDetect_ >= settings_.redetectInterval) {
     out.detection = true;
     sinceDetect_ = 0;
-    Fit d = Detect(step.grey);
+    // While the marker is followed, the periodic detection looks only where it is.
+    Fit d = Detect(step.grey, following ? Around(fit.h, step.grey.size()) : cv::Rect());
     // A fresh detection also takes away whatever the flow has drifted.
     if (d.inliers >= settings_.minDetectInliers && (d.inliers >= settings_.minTrackedInliers || d.inliers > fit.inliers)) {
       fit = std::move(d);
@@ -661,6 +713,7 @@ void CameraTracker::Commit(Step& step, Decision& d, Fit& fit, TrackResult& out) 
   out.inliers = fit.inliers;
   out.hasPose = d.from != PoseFrom::None;
   if (d.from == PoseFrom::Fit) lastGood_ = step.seconds;
+  lastSharpness_ = d.from == PoseFrom::Fit ? out.sharpness : -1;
   // The marker's points are followed on while they are its own (a fit, or a
   // few points agreeing in a held frame).
   const bool keepPoints = d.from == PoseFrom::Fit || (d.from == PoseFrom::Held && fit.inliers >= settings_.minLimitedInliers);

@@ -64,6 +64,8 @@ class CameraTracker {
   TrackResult Process(const cv::Mat& frame, double seconds);
   // Forgets the marker (the next frame starts from a detection).
   void Reset();
+  // The intrinsics from the next frame on: a calibration, or none (from the field of view).
+  void UseCalibration(std::optional<CameraIntrinsics> calibration);
 
   ButtonWatcher& buttons() { return buttons_; }
   const MarkerModel& marker() const { return marker_; }
@@ -133,7 +135,10 @@ class CameraTracker {
   bool Plausible(const cv::Matx33d& h, cv::Size frame) const;
   Fit FitPoints(std::vector<cv::Point2f>& ref, std::vector<cv::Point2f>& cur, double pixels, cv::Size frame) const;
   Fit FollowMarker(const std::vector<cv::Mat>& pyramid, const cv::Mat& grey);
-  Fit Detect(const cv::Mat& grey);
+  // In the whole frame, or only in `around` (frame pixels).
+  Fit Detect(const cv::Mat& grey, cv::Rect around = {});
+  // Where to look for the marker that `h` lays in a frame of `frame`'s size.
+  cv::Rect Around(const cv::Matx33d& h, cv::Size frame) const;
   bool Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const;
   // `levels`: pyramid levels of the flow (0 when `h` is already close);
   // `seen`: frame points known to lie on the uncovered marker, where its
@@ -171,6 +176,8 @@ class CameraTracker {
   double lastSeconds_ = 0;
   double lastGood_ = -1;                      // time of the last pose from enough points
   int sinceDetect_ = 0;
+  bool flowOnlyLast_ = false;   // the last frame's fit was the flow's alone
+  double lastSharpness_ = -1;   // the marker's sharpness in the last frame, when it gave a measured pose
 };
 
 }  // namespace gemar

@@ -104,7 +104,9 @@ bool RefinePoseOnPoints(const std::vector<cv::Point2f>& ref, const std::vector<c
   cv::Vec3d rvec, tvec;
   PoseFromEngine(pose, rvec, tvec);
   try {
-    cv::solvePnPRefineLM(plane, seen, cv::Mat(camera.matrix), cv::noArray(), rvec, tvec);
+    // It starts from the homography's pose, a few steps away: a handful of iterations settle it.
+    cv::solvePnPRefineLM(plane, seen, cv::Mat(camera.matrix), cv::noArray(), rvec, tvec,
+                         cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 5, 1e-10));
   } catch (const cv::Exception&) {
     return false;
   }

@@ -1,0 +1,374 @@
+// The model kit: shapes built from a few numbers, patterns drawn by code and
+// glTF models read from files, as scenes name them and as the drawer shows them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "app/draw/offscreen.h"
+#include "platform/render/renderer.h"
+#include "tests/draw/draw_support.h"
+#include "tests/support/expect_vec.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_world.h"
+
+namespace gemar::testing {
+namespace {
+
+// Twice the volume a closed mesh encloses, by the divergence theorem: positive
+// when its triangles face outward.
+float SignedVolume(const MeshData& m) {
+  float v = 0;
+  for (size_t t = 0; t < m.indices.size(); t += 3)
+    v += glm::dot(m.vertices[m.indices[t]].position,
+                  glm::cross(m.vertices[m.indices[t + 1]].position, m.vertices[m.indices[t + 2]].position));
+  return v / 6;
+}
+
+TEST(ModelKitShapes, FillTheirBoxWithUnitOutwardNormalsAndUvsInRange) {
+  auto shape = [](ShapeKind kind, Vec3 size) {
+    Shape s;
+    s.kind = kind;
+    s.size = size;
+    return s;
+  };
+  Shape blunt = shape(ShapeKind::Cone, {0.4f, 1.2f, 0.4f});
+  blunt.tip = 0.5f;
+  Shape ring = shape(ShapeKind::Torus, {1, 0.2f, 1});
+  ring.thickness = 0.25f;
+  struct Case {
+    Shape shape;
+    Vec3 center;  // of its box
+    bool convex;  // every normal points away from the centre
+  } cases[] = {
+      {shape(ShapeKind::Ellipsoid, {1, 0.6f, 0.4f}), {0, 0, 0}, true},
+      {shape(ShapeKind::Capsule, {0.3f, 1.2f, 0.5f}), {0, 0, 0}, true},
+      {shape(ShapeKind::Capsule, {1, 0.5f, 1}), {0, 0, 0}, true},  // shorter than wide: an ellipsoid
+      {shape(ShapeKind::Cone, {0.5f, 1, 0.5f}), {0, 0, 0}, true},
+      {blunt, {0, 0, 0}, true},
+      {ring, {0, 0, 0}, false},
+      {shape(ShapeKind::Wing, {1.2f, 0.04f, 0.5f}), {0.6f, 0, 0}, false},
+      {shape(ShapeKind::Fin, {0.8f, 0.04f, 0.3f}), {0.4f, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape.Key());
+    MeshData m = BuildShape(c.shape);
+    ASSERT_FALSE(m.vertices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (unsigned i : m.indices) ASSERT_LT(i, m.vertices.size());
+    Bounds b = m.bounds();
+    Vec3 size = c.shape.kind == ShapeKind::Fin ? Vec3(c.shape.size.x, c.shape.size.z, c.shape.size.y) : c.shape.size;
+    ExpectVec(size, b.size(), 1e-3f, "size");
+    ExpectVec(c.center, b.center, 1e-3f, "centre");
+    ExpectVec(b.center, c.shape.LocalBounds().center, 1e-3f, "the renderer's box");
+    ExpectVec(b.size(), c.shape.LocalBounds().size(), 1e-3f, "the renderer's box");
+    int inward = 0;
+    for (const MeshVertex& v : m.vertices) {
+      EXPECT_NEAR(glm::length(v.normal), 1, 1e-3);
+      EXPECT_TRUE(v.uv.x >= 0 && v.uv.x <= 1 && v.uv.y >= 0 && v.uv.y <= 1) << v.uv.x << ", " << v.uv.y;
+      if (c.convex && glm::dot(v.normal, v.position - c.center) < -1e-4f) ++inward;
+    }
+    EXPECT_EQ(inward, 0) << "normals pointing into the shape";
+    EXPECT_GT(SignedVolume(m), 0) << "triangles facing inward";
+  }
+  // A torus's normals point away from the ring through the tube's middle.
+  MeshData torus = BuildShape(ring);
+  for (const MeshVertex& v : torus.vertices) {
+    Vec3 flat{v.position.x, 0, v.position.z};
+    Vec3 ringPoint = glm::length(flat) > 0 ? glm::normalize(flat) * 0.4f : flat;  // ring radius: 0.5 / (1 + 0.25)
+    ASSERT_GT(glm::dot(v.normal, v.position - ringPoint * Vec3(1, 0, 1)), -1e-4f);
+  }
+}
+
+TEST(ModelKitShapes, WingSweepsBackAndCurvesUpAndRibbonFollowsItsPoints) {
+  Shape wing;
+  wing.kind = ShapeKind::Wing;
+  wing.size = {1, 0.02f, 0.4f};
+  wing.sweep = 30;
+  wing.curve = 0.25f;
+  MeshData m = BuildShape(wing);
+  Vec3 tip{-1e9f};
+  for (const MeshVertex& v : m.vertices)
+    if (v.position.x > tip.x - 1e-6f && v.uv.y == 0.5f && v.uv.x == 1) tip = v.position;
+  EXPECT_NEAR(tip.z, -std::tan(glm::radians(30.0f)), 1e-3);  // the tip's mid-chord trails back
+  EXPECT_NEAR(tip.y, 0.25f, 0.02f);                            // and lies a quarter of the span up
+  Bounds b = m.bounds(), box = wing.LocalBounds();
+  Bounds roomy{box.center, box.extents + Vec3(1e-4f)};
+  for (Vec3 corner : {b.min(), b.max()}) EXPECT_TRUE(roomy.Contains(corner));
+
+  Shape ribbon;
+  ribbon.kind = ShapeKind::Ribbon;
+  ribbon.points = {{0, 0, 0}, {1, 0, 0}, {2, 0.5f, 0}};
+  ribbon.width = 0.2f;
+  MeshData r = BuildShape(ribbon);
+  ASSERT_GE(r.vertices.size(), 6u);
+  ExpectVec(Vec3(0, 0, 0), (r.vertices[0].position + r.vertices[1].position) * 0.5f, 1e-4f, "starts at the first point");
+  ExpectVec(Vec3(2, 0.5f, 0), (r.vertices[r.vertices.size() - 1].position + r.vertices[r.vertices.size() - 2].position) * 0.5f,
+            1e-4f, "ends at the last point");
+  EXPECT_NEAR(glm::length(r.vertices[0].position - r.vertices[1].position), 0.2f, 1e-4);
+  for (const MeshVertex& v : r.vertices) EXPECT_NEAR(glm::length(v.normal), 1, 1e-3);
+  ribbon.points.resize(1);
+  EXPECT_TRUE(BuildShape(ribbon).vertices.empty());
+}
+
+float Cover(const std::vector<uint8_t>& rgba, int size, int x, int y) { return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] / 255.0f; }
+
+TEST(ModelKitPatterns, StripesAlternateAndSpotsFollowTheirSeed) {
+  constexpr int kSize = 64;
+  Pattern stripes;
+  stripes.kind = PatternKind::Stripes;
+  stripes.count = 4;
+  stripes.colors = {{0, 0, 0, 1}, {1, 0, 0, 1}};
+  std::vector<uint8_t> px = DrawPattern(stripes, kSize);
+  // Four periods along u: the first half of each is marked, in turn in each colour.
+  for (int period = 0; period < 4; ++period) {
+    int marked = period * 16 + 4, clear = period * 16 + 12;
+    EXPECT_GT(Cover(px, kSize, marked, 10), 0.99f) << period;
+    EXPECT_LT(Cover(px, kSize, clear, 10), 0.01f) << period;
+    EXPECT_EQ(px[(10 * kSize + marked) * 4], period % 2 ? 255 : 0) << "the colours take turns";
+  }
+  stripes.direction = PatternDirection::V;
+  px = DrawPattern(stripes, kSize);
+  EXPECT_GT(Cover(px, kSize, 10, kSize - 1 - 4), 0.99f);  // v = 0 is the picture's last row
+  EXPECT_LT(Cover(px, kSize, 10, kSize - 1 - 12), 0.01f);
+
+  Pattern spots;
+  spots.kind = PatternKind::Spots;
+  spots.count = 5;
+  spots.seed = 3;
+  spots.colors = {{0, 0, 0, 1}};
+  std::vector<uint8_t> a = DrawPattern(spots, kSize), b = DrawPattern(spots, kSize);
+  EXPECT_EQ(a, b) << "the same seed draws the same spots";
+  float covered = 0;
+  for (int i = 0; i < kSize * kSize; ++i) covered += a[i * 4 + 3] / 255.0f;
+  EXPECT_GT(covered, 0.02f * kSize * kSize);
+  EXPECT_LT(covered, 0.6f * kSize * kSize);
+  spots.seed = 4;
+  EXPECT_NE(DrawPattern(spots, kSize), a) << "another seed moves them";
+  Random::InitState(1);
+  uint32_t before = Random::NextBits();
+  Random::InitState(1);
+  DrawPattern(spots, kSize);
+  EXPECT_EQ(Random::NextBits(), before) << "drawing leaves the engine's random numbers alone";
+
+  // Every kind draws something, deterministically.
+  for (PatternKind kind : {PatternKind::Veins, PatternKind::Scales, PatternKind::Gradient}) {
+    Pattern p;
+    p.kind = kind;
+    p.colors = {{0, 0, 0, 1}, {1, 1, 1, 1}};
+    std::vector<uint8_t> once = DrawPattern(p, kSize);
+    EXPECT_EQ(once, DrawPattern(p, kSize));
+    float sum = 0;
+    for (int i = 0; i < kSize * kSize; ++i) sum += once[i * 4 + 3];
+    EXPECT_GT(sum, 0) << static_cast<int>(kind);
+  }
+}
+
+// A scene folder and an assets folder in a temporary place, for files a test writes.
+struct Folders {
+  TempFolder temp;
+  std::string scenes() const { return (temp.path / "scenes").string(); }
+  std::string assets() const { return (temp.path / "assets").string(); }
+  Folders() {
+    std::filesystem::create_directories(temp.path / "scenes");
+    std::filesystem::create_directories(temp.path / "assets" / "models");
+    Write("scenes/build.yaml", "scenes:\n  - \"Scenes/Kit\"\n");
+  }
+  void Write(const std::string& rel, const std::string& text) const { std::ofstream(temp.path / rel, std::ios::binary) << text; }
+  WorldOptions options() const {
+    WorldOptions o = RepoOptions();
+    o.scenesDir = scenes();
+    o.assetsDir = assets();
+    return o;
+  }
+};
+
+// A square 1 × 1 facing -z (toward a camera looking along +z): its positions,
+// texture coordinates and indices in one buffer.
+std::string SquareBuffer() {
+  float positions[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0, -0.5f, 0.5f, 0};
+  float uvs[] = {0, 1, 1, 1, 1, 0, 0, 0};
+  uint16_t indices[] = {0, 2, 1, 0, 3, 2};
+  std::string bin(sizeof positions + sizeof uvs + sizeof indices, '\0');
+  std::memcpy(bin.data(), positions, sizeof positions);
+  std::memcpy(bin.data() + sizeof positions, uvs, sizeof uvs);
+  std::memcpy(bin.data() + sizeof positions + sizeof uvs, indices, sizeof indices);
+  return bin;
+}
+
+// The square's glTF text, textured with a green picture file beside it; the
+// buffer is the file `bufferUri`, or the binary chunk of a .glb when it is empty.
+std::string SquareJson(const std::string& extra = "", int indexCount = 6, const std::string& bufferUri = "square.bin") {
+  std::string buffer = bufferUri.empty() ? R"({"byteLength": 92})" : R"({"uri": ")" + bufferUri + R"(", "byteLength": 92})";
+  return R"({
+  "asset": {"version": "2.0"},
+  "scene": 0, "scenes": [{"nodes": [0]}],
+  "nodes": [{"mesh": 0, "translation": [0, 0, 0]}],
+  "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 0}]}],
+  "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [1, 1, 1, 1], "baseColorTexture": {"index": 0}}}],
+  "textures": [{"source": 0}], "images": [{"uri": "green.png"}],
+  "buffers": [)" + buffer + R"(],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 32},
+                  {"buffer": 0, "byteOffset": 80, "byteLength": 12}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [-0.5, -0.5, 0], "max": [0.5, 0.5, 0]},
+                {"bufferView": 1, "componentType": 5126, "count": 4, "type": "VEC2"},
+                {"bufferView": 2, "componentType": 5123, "count": )" + std::to_string(indexCount) + R"(, "type": "SCALAR"})" + extra + R"(]
+})";
+}
+
+void WriteGreenPicture(const Folders& f) {
+  Picture green{2, 2, std::vector<uint8_t>(16, 0)};
+  for (int i = 0; i < 4; ++i) green.rgba[i * 4 + 1] = green.rgba[i * 4 + 3] = 255;
+  std::string error;
+  ASSERT_TRUE(WritePng((std::filesystem::path(f.assets()) / "models/green.png").string(), green, error)) << error;
+}
+
+void WriteSquareModel(const Folders& f, const std::string& extra = "", int indexCount = 6, const std::string& bufferUri = "square.bin") {
+  f.Write("assets/models/square.bin", SquareBuffer());
+  WriteGreenPicture(f);
+  f.Write("assets/models/square.gltf", SquareJson(extra, indexCount, bufferUri));
+}
+
+// The same square as one binary file: a header, the JSON chunk and the buffer's chunk.
+void WriteSquareGlb(const Folders& f) {
+  WriteGreenPicture(f);
+  std::string json = SquareJson("", 6, ""), bin = SquareBuffer();
+  while (json.size() % 4) json += ' ';
+  while (bin.size() % 4) bin += '\0';
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::string glb = "glTF" + u32(2) + u32(static_cast<uint32_t>(12 + 8 + json.size() + 8 + bin.size())) +
+                    u32(static_cast<uint32_t>(json.size())) + "JSON" + json + u32(static_cast<uint32_t>(bin.size())) +
+                    std::string("BIN\0", 4) + bin;
+  f.Write("assets/models/square.glb", glb);
+}
+
+const char* kModelScene = R"(objects:
+  - name: Main Camera
+    tag: MainCamera
+    components:
+      - {type: Camera, backgroundColor: [0, 0, 0, 1]}
+  - name: Square
+    position: [0, 0, 3]
+    scale: [2, 2, 2]
+    components:
+      - {type: MeshRenderer, model: models/square.gltf}
+)";
+
+TEST(ModelKitModels, AGltfModelLoadsWithItsTextureAndIsDrawn) {
+  std::string error;
+  if (!OffscreenContext::Shared(error)) FAIL() << error;
+  for (const char* file : {"square.gltf", "square.glb"}) {
+    SCOPED_TRACE(file);
+    Folders f;
+    WriteSquareModel(f);
+    WriteSquareGlb(f);
+    std::string scene = kModelScene;
+    scene.replace(scene.find("square.gltf"), 11, file);
+    f.Write("scenes/Kit.yaml", scene);
+    TestWorld t(AppRegistry(), f.options());
+    ASSERT_TRUE(t.Load("Scenes/Kit"));
+    auto* mr = t.world.Find("Square")->GetComponent<MeshRenderer>();
+    ASSERT_NE(mr, nullptr);
+    ASSERT_NE(mr->model, nullptr);
+    ASSERT_EQ(mr->model->parts.size(), 1u);
+    EXPECT_EQ(mr->model->parts[0].textureWidth, 2);
+    // Its box, through the object's place and scale, is what visibility and picking see.
+    ExpectVec(Vec3(0, 0, 3), mr->bounds().center, 1e-4f, "centre");
+    ExpectVec(Vec3(2, 2, 0), mr->bounds().size(), 1e-4f, "size");
+    t.Step(2);
+    std::optional<Picture> p = DrawOffscreen(t.world, 90, 160, 0, f.assets(), error);
+    ASSERT_TRUE(p) << error;
+    Rgb middle = AtWorld(t.world, *p, {0, 0, 3});
+    EXPECT_TRUE(middle.g > 60 && middle.r < 30 && middle.b < 30) << "the model's green texture: " << middle;
+    EXPECT_EQ(AtWorld(t.world, *p, {0, 1.5f, 3}), (Rgb{0, 0, 0})) << "above it";
+  }
+}
+
+TEST(ModelKitModels, ABadModelIsALoadErrorNamingTheFileAndField) {
+  struct Case {
+    const char* name;
+    std::function<void(const Folders&)> write;
+    const char* says;
+  } cases[] = {
+      {"not JSON", [](const Folders& f) { f.Write("assets/models/square.gltf", "{ not json"); }, "square.gltf"},
+      {"an index past the last vertex", [](const Folders& f) { WriteSquareModel(f, ""); f.Write("assets/models/square.bin", std::string(80, '\0') + std::string("\x09\0\0\0\0\0\0\0\0\0\0\0", 12)); },
+       "meshes[0].primitives[0].indices"},
+      {"an accessor past its buffer", [](const Folders& f) { WriteSquareModel(f, "", 40); }, "meshes[0].primitives[0].indices"},
+      {"no positions", [](const Folders& f) {
+         WriteSquareModel(f, R"(, {"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3"})");
+         std::string text;
+         std::ifstream in(f.temp.path / "assets/models/square.gltf");
+         text.assign(std::istreambuf_iterator<char>(in), {});
+         text.replace(text.find("\"POSITION\": 0, "), 15, "");
+         f.Write("assets/models/square.gltf", text);
+       }, "attributes.POSITION"},
+      {"a buffer outside assets/", [](const Folders& f) { WriteSquareModel(f, "", 6, "../../outside.bin"); f.Write("outside.bin", std::string(92, '\0')); },
+       "outside assets/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folders f;
+    f.Write("scenes/Kit.yaml", kModelScene);
+    c.write(f);
+    std::string error;
+    EXPECT_EQ(LoadModel(f.assets(), "models/square.gltf", error), nullptr);
+    EXPECT_NE(error.find("models/square.gltf"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    TestWorld t(AppRegistry(), f.options());
+    EXPECT_FALSE(t.Load("Scenes/Kit"));
+    bool reported = false;
+    for (const std::string& line : t.Logs())
+      if (line.find("Kit.yaml") != std::string::npos && line.find(c.says) != std::string::npos) reported = true;
+    EXPECT_TRUE(reported) << "the scene's load error names the scene file and the model's fault";
+  }
+}
+
+TEST(ModelKitScenes, ShapesAndPatternsLoadAndBadKeysAreLoadErrors) {
+  Folders f;
+  f.Write("scenes/Kit.yaml", R"(objects:
+  - name: Body
+    components:
+      - type: MeshRenderer
+        shape: {kind: wing, size: [1, 0.02, 0.5], segments: 12, taper: 0.4, sweep: 20, curve: 0.1}
+        material: {color: [1, 0.55, 0.1, 1], pattern: {kind: veins, colors: [[0.05, 0.05, 0.05, 1], [1, 1, 1, 1]], count: 8, seed: 3}}
+)");
+  {
+    TestWorld t(AppRegistry(), f.options());
+    ASSERT_TRUE(t.Load("Scenes/Kit"));
+    auto* mr = t.world.Find("Body")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(mr->shape.kind, ShapeKind::Wing);
+    EXPECT_EQ(mr->shape.segments, 12);
+    EXPECT_FLOAT_EQ(mr->shape.sweep, 20);
+    EXPECT_EQ(mr->material.pattern.kind, PatternKind::Veins);
+    EXPECT_EQ(mr->material.pattern.colors.size(), 2u);
+    EXPECT_EQ(mr->material.pattern.seed, 3u);
+  }
+  struct Case {
+    const char* entry;
+    const char* says;
+  } cases[] = {
+      {"shape: {size: [1, 1, 1]}", "needs its kind"},
+      {"shape: {kind: blob}", "blob"},
+      {"shape: {kind: ellipsoid, size: [1, 0, 1]}", "size must be above 0"},
+      {"shape: {kind: ellipsoid, segmnts: 8}", "segmnts"},
+      {"shape: {kind: ribbon, points: [[0, 0, 0]]}", "two points"},
+      {"shape: {kind: torus, thickness: 0}", "thickness"},
+      {"material: {pattern: {kind: stripes, count: 0}}", "count"},
+      {"material: {pattern: {kind: plaid}}", "plaid"},
+      {"model: models/missing.glb", "missing.glb"},
+      {"model: ../scenes/Kit.yaml", "Kit.yaml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    f.Write("scenes/Kit.yaml", std::string("objects:\n  - name: Body\n    components:\n      - {type: MeshRenderer, ") + c.entry + "}\n");
+    TestWorld t(AppRegistry(), f.options());
+    EXPECT_FALSE(t.Load("Scenes/Kit"));
+    bool reported = false;
+    for (const std::string& line : t.Logs())
+      if (line.find("Kit.yaml:4") != std::string::npos && line.find(c.says) != std::string::npos) reported = true;
+    EXPECT_TRUE(reported) << ::testing::PrintToString(t.Logs());
+  }
+}
+
+}  // namespace
+}  // namespace gemar::testing
