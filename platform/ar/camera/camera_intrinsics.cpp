@@ -77,6 +77,9 @@ bool LoadCalibration(const std::string& file, CameraIntrinsics& out, std::string
     return true;
   } catch (const cv::Exception& e) {
     return fail("cannot read the calibration file: " + e.msg);
+  } catch (const std::exception& e) {
+    // OpenCV's parser lets some of its own errors out as they are (std::length_error).
+    return fail(std::string("cannot read the calibration file: ") + e.what());
   }
 }
 
