@@ -7,7 +7,7 @@ namespace gemar {
 namespace {
 
 using B = CaptionCycleBehaviour;
-using Model = CaptionCycle::Model;
+using CycleModel = CaptionCycle::Model;
 
 // A step that plays one state and writes its caption: most rows of every table.
 CycleStep Plays(std::string step, std::string state, std::string caption) {
@@ -114,7 +114,7 @@ void AnimateBlueMorpho::Bind(TypeBuilder<AnimateBlueMorpho>& t) {
 const CaptionCycle& AnimateCobra::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
-    c.model = Model::Field;
+    c.model = CycleModel::Field;
     c.modelField = "Cobra";
     c.steps = {Plays("Scared", "terrified", "Scared"), Plays("Attack", "attack", "Attack"),
                Plays("Crawl", "crawl2", "Crawl"), Plays("IdleTwo", "idle", "PRESS")};
@@ -137,7 +137,7 @@ void AnimateCobra::Bind(TypeBuilder<AnimateCobra>& t) {
 const CaptionCycle& AnimateDragon::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
-    c.model = Model::None;
+    c.model = CycleModel::None;
     c.steps = {{"Attack", {}, "Hit", ""},           {"Walk", {}, "Walk", ""}, {"BreathFire", {}, "Breath Fire", ""},
                {"AttackTwo", {}, "Bite", ""},       {"Fly", {}, "Fly", ""},   {"IdleTwo", {}, "PRESS", ""}};
     c.rows = {{"PRESS", "Attack"}, {"Hit", "Walk"}, {"Walk", "BreathFire"}, {"Breath Fire", "AttackTwo"}, {"Bite", "Fly"}};
@@ -191,7 +191,7 @@ void AnimateHummingBird::Bind(TypeBuilder<AnimateHummingBird>& t) {
 const CaptionCycle& AnimateKitten::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
-    c.model = Model::Field;
+    c.model = CycleModel::Field;
     c.modelField = "Ckitten";
     c.steps = {Plays("TakeOff", "takeoff", "TAKEOFF"), Plays("Eat", "eat", "EAT"),
                Plays("Landing", "landing", "LANDING"), Plays("Walk", "walk", "WALK"),
@@ -215,7 +215,7 @@ void AnimateKitten::Bind(TypeBuilder<AnimateKitten>& t) {
 const CaptionCycle& AnimateLadyBug::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c;
-    c.model = Model::Field;
+    c.model = CycleModel::Field;
     c.modelField = "LadyBug";
     c.steps = {Plays("Fly", "takeoff", "Fly"), Plays("Landing", "landing", "Landing"),
                Plays("Attack", "attack", "Attack"), Plays("Walk", "walk", "Walk"), Plays("IdleTwo", "idle", "PRESS")};
@@ -329,7 +329,7 @@ void AnimateUnicorn::Bind(TypeBuilder<AnimateUnicorn>& t) {
 const CaptionCycle& AnimateUnicornLove::Table() {
   static const CaptionCycle cycle = [] {
     CaptionCycle c = UnicornCycle("FlyTwo");
-    c.model = Model::Field;
+    c.model = CycleModel::Field;
     c.modelField = "unicornLove";
     c.steps[0].logAfter = "I am kicking you a lot!!!!!!";
     c.startLog = "YOU FOUND ME AND I AM HERE";

@@ -10,7 +10,7 @@ namespace gemar {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using math::kPi;
 
 void AddQuad(MeshData& m, Vec3 corner, Vec3 du, Vec3 dv, Vec3 normal) {
   auto base = static_cast<unsigned>(m.vertices.size());

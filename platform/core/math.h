@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <numbers>
+
 namespace gemar {
 
 using Vec2 = glm::vec2;
@@ -19,6 +21,7 @@ using Color = glm::vec4;
 namespace math {
 
 inline constexpr float kEpsilon = 1e-5f;
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 inline Vec3 Up() { return {0, 1, 0}; }
 inline Vec3 Forward() { return {0, 0, 1}; }

@@ -53,7 +53,7 @@ struct ColliderEntry {
   Handle<Collider> handle;
   uint64_t seq = 0;
   bool removed = false;
-  ShapeKind kind = ShapeKind::Box;  // what sort of collider it is, found once
+  ColliderShapeKind kind = ColliderShapeKind::Box;  // what sort of collider it is, found once
   // The registered body that carries it, as last looked up: valid while no body
   // came or went and no parent changed since.
   BodyEntry* linked = nullptr;

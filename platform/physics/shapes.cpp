@@ -12,42 +12,42 @@
 
 namespace gemar {
 
-ShapeKind KindOf(const Collider& c) {
-  if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
-  if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
-  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
-  return ShapeKind::None;
+ColliderShapeKind KindOf(const Collider& c) {
+  if (dynamic_cast<const SphereCollider*>(&c)) return ColliderShapeKind::Sphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderShapeKind::Capsule;
+  if (dynamic_cast<const BoxCollider*>(&c)) return ColliderShapeKind::Box;
+  return ColliderShapeKind::None;
 }
 
-ShapeKey KeyOf(ShapeKind kind, const Collider& c, Vec3 scale) {
+ShapeKey KeyOf(ColliderShapeKind kind, const Collider& c, Vec3 scale) {
   Vec3 s = glm::abs(scale);
   switch (kind) {
-    case ShapeKind::Box: return {ShapeKind::Box, glm::abs(static_cast<const BoxCollider&>(c).size) * s * 0.5f};
-    case ShapeKind::Sphere:
-      return {ShapeKind::Sphere, {std::abs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z}), 0, 0}};
-    case ShapeKind::Capsule: {
+    case ColliderShapeKind::Box: return {ColliderShapeKind::Box, glm::abs(static_cast<const BoxCollider&>(c).size) * s * 0.5f};
+    case ColliderShapeKind::Sphere:
+      return {ColliderShapeKind::Sphere, {std::abs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z}), 0, 0}};
+    case ColliderShapeKind::Capsule: {
       auto& capsule = static_cast<const CapsuleCollider&>(c);
       int axis = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction : 1;
       float r = std::abs(capsule.radius) * std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-      return {ShapeKind::Capsule, {r, std::abs(capsule.height) * s[axis], static_cast<float>(axis)}};
+      return {ColliderShapeKind::Capsule, {r, std::abs(capsule.height) * s[axis], static_cast<float>(axis)}};
     }
-    case ShapeKind::None: break;
+    case ColliderShapeKind::None: break;
   }
-  return {ShapeKind::Box, {0, 0, 0}};
+  return {ColliderShapeKind::Box, {0, 0, 0}};
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
   switch (k.kind) {
-    case ShapeKind::Box: return std::make_unique<btBoxShape>(ToBt(k.dims));
-    case ShapeKind::Sphere: return std::make_unique<btSphereShape>(k.dims.x);
-    case ShapeKind::Capsule: {
+    case ColliderShapeKind::Box: return std::make_unique<btBoxShape>(ToBt(k.dims));
+    case ColliderShapeKind::Sphere: return std::make_unique<btSphereShape>(k.dims.x);
+    case ColliderShapeKind::Capsule: {
       float r = k.dims.x, cylinder = std::max(0.0f, k.dims.y - 2 * r);
       int axis = static_cast<int>(k.dims.z);
       if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
       if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
       return std::make_unique<btCapsuleShape>(r, cylinder);
     }
-    case ShapeKind::None: break;
+    case ColliderShapeKind::None: break;
   }
   return nullptr;
 }

@@ -13,18 +13,18 @@ namespace gemar {
 
 class Collider;
 
-enum class ShapeKind { Box, Sphere, Capsule, None };  // None: a collider of no known volume, an empty box
+enum class ColliderShapeKind { Box, Sphere, Capsule, None };  // None: a collider of no known volume, an empty box
 
 // What a collider's Bullet shape is made from, in world-scaled units.
 struct ShapeKey {
-  ShapeKind kind = ShapeKind::Box;
+  ColliderShapeKind kind = ColliderShapeKind::Box;
   Vec3 dims{0, 0, 0};  // box: half extents; sphere: radius in x; capsule: radius, full height, axis
   bool operator==(const ShapeKey&) const = default;
 };
 
 // The kind of a box, sphere or capsule collider (found once, when it is added).
-ShapeKind KindOf(const Collider& c);
-ShapeKey KeyOf(ShapeKind kind, const Collider& c, Vec3 scale);
+ColliderShapeKind KindOf(const Collider& c);
+ShapeKey KeyOf(ColliderShapeKind kind, const Collider& c, Vec3 scale);
 std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k);
 
 }  // namespace gemar

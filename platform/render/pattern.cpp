@@ -10,7 +10,7 @@ namespace gemar {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using math::kPi;
 
 // The pattern's own generator, so that drawing a texture never moves the
 // engine's random sequence (traces stay the same whatever is drawn).

@@ -10,7 +10,7 @@ namespace gemar {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using math::kPi;
 
 float Frac(int i, int n) { return static_cast<float>(i) / static_cast<float>(n); }
 
