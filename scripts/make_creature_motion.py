@@ -433,6 +433,64 @@ def honey_bee():
     })
 
 
+# --- the HideShow surprise gift and water pool -------------------------------------------------
+def surprise_gift():
+    p = rest_pose(S + "HideShow/HideShow.yaml", "Surprise")
+    lid = like(p, "Lid", "Bow")
+    box = like(p, "Box", "Ribbon")
+    gift = everything(p, ["Star"])
+    hinge = [0, 0.047, -0.023]  # the lid's back top edge
+    bow = like(p, "Bow")
+    opened = -115
+    write(C + "surprise_gift.yaml", p, {
+        # the box breathes and the bow wiggles, waiting to be opened
+        "closed": [Grow(box, y=wave(0.03, 2, base=1)), Shift(lid, y=wave(0.0006, 2)), Turn(bow, [0, 0.0485, 0], y=wave(12, 1))],
+        # it hops and wobbles side to side, the lid rattling
+        "shake": ([Turn(gift, [0, 0, 0], z=lambda t: 14 * math.sin(2 * math.pi * 4 * t) * (1 - t)),
+                   Shift(gift, y=bump(0.006, 2)), Turn(lid, hinge, x=bump(-10, 4))], 32),
+        # the box squashes, then the lid swings open about its back edge
+        "open": ([Grow(box, y=keys((0, 1), (0.2, 0.9), (0.4, 1.05), (1, 1))),
+                  Turn(lid, hinge, x=keys((0, 0), (0.2, 0), (0.35, 6), (0.75, opened - 10), (1, opened)))], 24),
+        # the lid stays open while the star bobs, spins and twinkles above the box
+        "surprise": ([Turn(lid, hinge, x=wave(4, 2, 0, opened)),
+                      Shift(["Star"], y=wave(0.006, 2, 0, 0.008)), Turn(["Star"], p["Star"]["pos"], y=lambda t: 360 * t),
+                      Grow(["Star"], all=wave(0.2, 4, base=1.1)), Grow(box, y=wave(0.04, 2, base=1))], 40),
+    })
+
+
+def water_pool():
+    p = rest_pose(S + "HideShow/WaterHideShow.yaml", "Pool")
+    rings = ["RingInner", "RingOuter"]
+    drops = like(p, "Drop")
+    water = ["Water"]
+    pool = everything(p, ["Rim"])
+
+    def spread(start, stop, size=3.2):
+        """A ring rises to the surface, grows out to the rim and sinks back."""
+        up = keys((0, 0), (start, 0), (start + 0.05, 0.0022), (stop - 0.05, 0.0022), (stop, 0), (1, 0))
+        grow = lambda t: 1 + (size - 1) * max(0.0, min(1.0, (t - start) / (stop - start))) if start <= t <= stop else 1
+        return lambda names: [Shift(names, y=up), Grow(names, x=grow, z=grow)]
+
+    def splash(drop, reach, lift, at=0.1):
+        out = [p[drop]["pos"][0] * reach, p[drop]["pos"][2] * reach]
+        arc = lambda t: 0.0 if not at <= t <= 0.8 else lift * math.sin(math.pi * (t - at) / (0.8 - at))
+        slide = keys((0, 0), (at, 0), (0.8, 1), (1, 0))
+        return Shift([drop], x=lambda t: out[0] * slide(t), y=arc, z=lambda t: out[1] * slide(t))
+
+    write(C + "water_pool.yaml", p, {
+        # the surface swells gently and a slow ring drifts out now and then
+        "calm": ([Grow(water, y=wave(0.25, 1, base=1))] + spread(0.2, 0.9, 2.4)(["RingInner"]), 36),
+        # two rings spread in turn
+        "ripple": (spread(0.0, 0.6)(["RingInner"]) + spread(0.3, 0.95)(["RingOuter"]), 36),
+        # drops leap out of the middle and fall back, a ring spreading where they land
+        "splash": ([splash(d, 2.5, 0.02 + 0.006 * i) for i, d in enumerate(drops)]
+                   + [Grow(water, y=keys((0, 1), (0.1, 0.4), (0.3, 1.5), (1, 1)))] + spread(0.6, 1.0, 2.8)(rings), 36),
+        # the water rocks and heaves like a wave passing through
+        "wave": ([Turn(pool, [0, 0, 0], z=lambda t: 8 * math.sin(2 * math.pi * 2 * t) * (1 - t), x=lambda t: 5 * math.sin(2 * math.pi * 2 * t + 1) * (1 - t)),
+                  Grow(water, y=lambda t: 1 + 1.5 * math.sin(math.pi * t))], 36),
+    })
+
+
 if __name__ == "__main__":
     cobra()
     dragon()
@@ -450,3 +508,5 @@ if __name__ == "__main__":
     monarch()
     blue_morpho()
     honey_bee()
+    surprise_gift()
+    water_pool()

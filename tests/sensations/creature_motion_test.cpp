@@ -135,6 +135,8 @@ TEST(CreatureMotion, EveryStateOfEveryCreatureMovesAPart) {
       {"Scenes/Sensations/UnicornLove/01 - ARUnicornLove", "ImageTarget/UnicornLove"},
       {"Scenes/Sensations/WolfSpider/01 - ARWolfSpider", "ImageTarget/GemPosition/WolfSpider"},
       {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch"},
+      {"Scenes/Sensations/HideShow/HideShow", "ImageTarget/Surprise"},
+      {"Scenes/Sensations/HideShow/WaterHideShow", "ImageTarget/Pool"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> states;
