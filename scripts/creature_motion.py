@@ -224,15 +224,16 @@ def write(controller, pose, clips, prefix="", samples=12):
 
     def track_values(frames, name, prop):
         if prop == "rot":
-            out, prev = [], None
+            # Every clip's keys start from the angles nearest the rest pose's own, so
+            # one clip ending where the next begins also agrees in its numbers.
+            out, prev = [], to_euler(pose[name]["rot"])
             for _, p in frames:
                 a = to_euler(p[name]["rot"])
-                if prev is not None:
-                    # the same turn has two sets of angles: keep the one nearer the last key,
-                    # so the keys between them never swing through a flip
-                    other = [180 - a[0], a[1] + 180, a[2] + 180]
-                    a = min((_unwrap(prev, a), _unwrap(prev, other)),
-                            key=lambda v: max(abs(x - y) for x, y in zip(v, prev)))
+                # the same turn has two sets of angles: keep the one nearer the last key,
+                # so the keys between them never swing through a flip
+                other = [180 - a[0], a[1] + 180, a[2] + 180]
+                a = min((_unwrap(prev, a), _unwrap(prev, other)),
+                        key=lambda v: max(abs(x - y) for x, y in zip(v, prev)))
                 prev = a
                 out.append(prev)
             return out

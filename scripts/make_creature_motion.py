@@ -116,7 +116,7 @@ def dragon():
 # --- the hummingbird: +x forward, wings on its shoulders ----------------------------------
 def hummingbird():
     p = rest_pose(S + "HummingBird/01 - ARHummingBird.yaml", "HummingBird")
-    lw, rw = point(p, "LeftWing", [0, 0, -0.5]), point(p, "RightWing", [0, 0, 0.5])
+    lw, rw = p["LeftWing"]["pos"], p["RightWing"]["pos"]  # kit wings: the root is the object's place
     head = like(p, "Head", "LeftEye", "RightEye", "Beak")
     bird = everything(p)
     centre = [0, 0.036, 0]
@@ -353,6 +353,144 @@ def story_monarch():
     }, prefix="Model/")
 
 
+# --- the butterflies: -z forward, kit wings hinged at their roots by the body ----------------
+def butterfly_moves(p, head):
+    """A butterfly's wing sets (each forewing with its markings, each hindwing) turning about
+    their roots, by how far `raise_` lifts them above the rest pose (degrees)."""
+    left = like(p, "LeftWing", "LeftHindWing")
+    right = like(p, "RightWing", "RightHindWing")
+
+    def wings(raise_):
+        return ([Turn([n for n in left if n.startswith(r)], p[r]["pos"], z=lambda t: -raise_(t)) for r in ("LeftHindWing",)]
+                + [Turn([n for n in left if not n.startswith("LeftHindWing")], p["LeftWing"]["pos"], z=lambda t: -raise_(t))]
+                + [Turn(["RightHindWing"], p["RightHindWing"]["pos"], z=raise_)]
+                + [Turn([n for n in right if n != "RightHindWing"], p["RightWing"]["pos"], z=raise_)])
+
+    neck = [0, p["Head"]["pos"][1], p["Head"]["pos"][2] + 0.004]
+    return wings, Turn(head, neck, x=bump(-25, 2))
+
+
+def flutter(beats, base=20, amp=35):
+    """Beats starting from the bottom of a stroke, so flight and a takeoff that leads into it meet."""
+    return wave(amp, beats, -0.25, base)
+
+
+def settle(beats, fold=78, rest=35, amp=35, base=20):
+    """The beats die down, the wings fold up over the back, then open to where rest begins."""
+    tail = keys((0.6, base), (0.8, fold), (1, rest))
+    return lambda t: base + amp * (1 - t / 0.6) * math.sin(2 * math.pi * (beats * t - 0.25)) if t < 0.6 else tail(t)
+
+
+def monarch():
+    p = rest_pose(S + "Monarch/01 - ARMonarch.yaml", "Monarch")
+    wings, dip = butterfly_moves(p, like(p, "Head", "LeftEye", "RightEye", "LeftAntenna", "RightAntenna"))
+    tripods = [("LeftLeg1", "RightLeg2", "LeftLeg3"), ("RightLeg1", "LeftLeg2", "RightLeg3")]
+    write(C + "monarch.yaml", p, {
+        "idle": wings(wave(10, 1, 0.25, 25)),
+        "takeoff": (wings(flutter(3)), 36),
+        "fly": (wings(flutter(2)), 24),
+        "eat": wings(wave(8, 1, 0.25, 62)) + [dip],
+        "landing": (wings(settle(3)), 36),
+        "walk": (legs_walk(p, tripods, 22, 2, 15) + wings(wave(6, 2, 0.25, 55)), 24),
+    })
+
+
+def blue_morpho():
+    p = rest_pose(S + "MorphoBlue/01 - ARBlueMorpho1.yaml", "BlueMorpho")
+    wings, dip = butterfly_moves(p, like(p, "Head", "LeftAntenna", "RightAntenna"))
+    write(C + "blue_morpho.yaml", p, {
+        "idle": wings(wave(10, 1, 0.25, 25)),
+        "takeoff": (wings(flutter(4)), 36),
+        "fly": (wings(flutter(2)), 24),
+        "eat": wings(wave(8, 1, 0.25, 62)) + [dip],
+        "landing": (wings(settle(3)), 36),
+    })
+
+
+# --- the honey bee: -z forward, clear wings on the thorax, the sting in the abdomen's tip ------
+def honey_bee():
+    p = rest_pose(S + "HoneyBee/01 -ARHoneyBee.yaml", "HoneyBee")
+    lw, rw = p["LeftWing"]["pos"], p["RightWing"]["pos"]
+    bee = everything(p)
+    rear = like(p, "Abdomen", "Stripe", "Stinger")
+    waist = [0, 0.017, 0.001]
+    tripods = [("LeftLeg1", "RightLeg2", "LeftLeg3"), ("RightLeg1", "LeftLeg2", "RightLeg3")]
+
+    def wings(raise_):
+        return [Turn(["LeftWing"], lw, z=lambda t: -raise_(t)), Turn(["RightWing"], rw, z=raise_)]
+
+    write(C + "honey_bee.yaml", p, {
+        "idle": (wings(wave(8, 3, 0.25, 8)) + [Grow(rear, all=wave(0.03, 2, base=1))], 24),
+        "takeoff": (wings(wave(40, 8, -0.25, 25)) + [Shift(bee, y=keys((0, 0), (1, 0.012)))], 48),
+        "fly": (wings(wave(40, 4, -0.25, 25)) + [Shift(bee, y=wave(0.0015, 1, 0, 0.012))], 32),
+        "landing": (wings(lambda t: 25 * (1 - t) + 16 * t + 40 * (1 - t) * math.sin(2 * math.pi * (6 * t - 0.25)))
+                    + [Shift(bee, y=keys((0, 0.012), (1, 0)))], 48),
+        # the abdomen curls under and the sting thrusts out of its tip
+        "attack": ([Turn(rear, waist, x=keys((0, 0), (0.3, 35), (0.65, 35), (1, 0))),
+                    Grow(["Stinger"], y=keys((0, 1), (0.3, 1), (0.45, 2.2), (0.65, 2.2), (1, 1)))]
+                   + wings(keys((0, 0), (0.3, 30), (1, 0))), 24),
+        "walk": (legs_walk(p, tripods, 22, 2, 15) + wings(wave(4, 2)) + [Shift(bee, y=bump(0.0008, 4))], 24),
+    })
+
+
+# --- the HideShow surprise gift and water pool -------------------------------------------------
+def surprise_gift():
+    p = rest_pose(S + "HideShow/HideShow.yaml", "Surprise")
+    lid = like(p, "Lid", "Bow")
+    box = like(p, "Box", "Ribbon")
+    gift = everything(p, ["Star"])
+    hinge = [0, 0.047, -0.023]  # the lid's back top edge
+    bow = like(p, "Bow")
+    opened = -115
+    write(C + "surprise_gift.yaml", p, {
+        # the box breathes and the bow wiggles, waiting to be opened
+        "closed": [Grow(box, y=wave(0.03, 2, base=1)), Shift(lid, y=wave(0.0006, 2)), Turn(bow, [0, 0.0485, 0], y=wave(12, 1))],
+        # it hops and wobbles side to side, the lid rattling
+        "shake": ([Turn(gift, [0, 0, 0], z=lambda t: 14 * math.sin(2 * math.pi * 4 * t) * (1 - t)),
+                   Shift(gift, y=bump(0.006, 2)), Turn(lid, hinge, x=bump(-10, 4))], 32),
+        # the box squashes, then the lid swings open about its back edge
+        "open": ([Grow(box, y=keys((0, 1), (0.2, 0.9), (0.4, 1.05), (1, 1))),
+                  Turn(lid, hinge, x=keys((0, 0), (0.2, 0), (0.35, 6), (0.75, opened - 10), (1, opened)))], 24),
+        # the lid stays open while the star bobs, spins and twinkles above the box
+        "surprise": ([Turn(lid, hinge, x=wave(4, 2, 0, opened)),
+                      Shift(["Star"], y=wave(0.006, 2, 0, 0.008)), Turn(["Star"], p["Star"]["pos"], y=lambda t: 360 * t),
+                      Grow(["Star"], all=wave(0.2, 4, base=1.1)), Grow(box, y=wave(0.04, 2, base=1))], 40),
+    })
+
+
+def water_pool():
+    p = rest_pose(S + "HideShow/WaterHideShow.yaml", "Pool")
+    rings = ["RingInner", "RingOuter"]
+    drops = like(p, "Drop")
+    water = ["Water"]
+    pool = everything(p, ["Rim"])
+
+    def spread(start, stop, size=3.2):
+        """A ring rises to the surface, grows out to the rim and sinks back."""
+        up = keys((0, 0), (start, 0), (start + 0.05, 0.0022), (stop - 0.05, 0.0022), (stop, 0), (1, 0))
+        grow = lambda t: 1 + (size - 1) * max(0.0, min(1.0, (t - start) / (stop - start))) if start <= t <= stop else 1
+        return lambda names: [Shift(names, y=up), Grow(names, x=grow, z=grow)]
+
+    def splash(drop, reach, lift, at=0.1):
+        out = [p[drop]["pos"][0] * reach, p[drop]["pos"][2] * reach]
+        arc = lambda t: 0.0 if not at <= t <= 0.8 else lift * math.sin(math.pi * (t - at) / (0.8 - at))
+        slide = keys((0, 0), (at, 0), (0.8, 1), (1, 0))
+        return Shift([drop], x=lambda t: out[0] * slide(t), y=arc, z=lambda t: out[1] * slide(t))
+
+    write(C + "water_pool.yaml", p, {
+        # the surface swells gently and a slow ring drifts out now and then
+        "calm": ([Grow(water, y=wave(0.25, 1, base=1))] + spread(0.2, 0.9, 2.4)(["RingInner"]), 36),
+        # two rings spread in turn
+        "ripple": (spread(0.0, 0.6)(["RingInner"]) + spread(0.3, 0.95)(["RingOuter"]), 36),
+        # drops leap out of the middle and fall back, a ring spreading where they land
+        "splash": ([splash(d, 2.5, 0.02 + 0.006 * i) for i, d in enumerate(drops)]
+                   + [Grow(water, y=keys((0, 1), (0.1, 0.4), (0.3, 1.5), (1, 1)))] + spread(0.6, 1.0, 2.8)(rings), 36),
+        # the water rocks and heaves like a wave passing through
+        "wave": ([Turn(pool, [0, 0, 0], z=lambda t: 8 * math.sin(2 * math.pi * 2 * t) * (1 - t), x=lambda t: 5 * math.sin(2 * math.pi * 2 * t + 1) * (1 - t)),
+                  Grow(water, y=lambda t: 1 + 1.5 * math.sin(math.pi * t))], 36),
+    })
+
+
 if __name__ == "__main__":
     cobra()
     dragon()
@@ -367,3 +505,8 @@ if __name__ == "__main__":
     unicorn(S + "Unicorn/01 - ARUnicorn.yaml", "Unicorn", "unicorn.yaml", "flyNoSound")
     unicorn(S + "UnicornLove/01 - ARUnicornLove.yaml", "UnicornLove", "unicorn_love.yaml", "FlyTwo")
     story_monarch()
+    monarch()
+    blue_morpho()
+    honey_bee()
+    surprise_gift()
+    water_pool()

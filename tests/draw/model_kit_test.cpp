@@ -343,6 +343,24 @@ TEST(ModelKitScenes, ShapesAndPatternsLoadAndBadKeysAreLoadErrors) {
     EXPECT_EQ(mr->material.pattern.colors.size(), 2u);
     EXPECT_EQ(mr->material.pattern.seed, 3u);
   }
+  // A copy that recolours the material (as the catch game's butterflies do)
+  // keeps the template's markings: only the keys it names change.
+  f.Write("scenes/Kit.yaml", R"(objects:
+  - {template: Wing, name: Red, set: {MeshRenderer.material: {color: [1, 0, 0, 1], emission: [0.3, 0, 0, 1]}}}
+templates:
+  - name: Wing
+    components:
+      - {type: MeshRenderer, shape: {kind: wing}, material: {color: [1, 0.5, 0, 1], pattern: {kind: veins, count: 7, seed: 3}}}
+)");
+  {
+    TestWorld t(AppRegistry(), f.options());
+    ASSERT_TRUE(t.Load("Scenes/Kit"));
+    const Material& m = t.world.Find("Red")->GetComponent<MeshRenderer>()->material;
+    EXPECT_EQ(Color(1, 0, 0, 1), m.color);
+    EXPECT_EQ(Color(0.3f, 0, 0, 1), m.emission);
+    EXPECT_EQ(PatternKind::Veins, m.pattern.kind) << "the recolour dropped the pattern";
+    EXPECT_EQ(7, m.pattern.count);
+  }
   struct Case {
     const char* entry;
     const char* says;

@@ -50,6 +50,14 @@ TEST(CreatureMotion, EveryStateMovesTheCreature) {
       {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "fly", "LeftWing", 0.05f},
       {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "attack", "Abdomen", 0.25f},
       {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "idle", "RightWing", 0.75f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "attack", "Stinger", 0.2f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "takeoff", "Thorax", 0.3f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "landing", "RightWing", 0.05f},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "walk", "LeftLeg1Tip", 0.2f},
+      {"Scenes/Sensations/Monarch/01 - ARMonarch", "ImageTarget/Monarch", "walk", "RightLeg2Tip", 0.2f},
+      {"Scenes/Sensations/Monarch/01 - ARMonarch", "ImageTarget/Monarch", "eat", "RightWingDot", 0.5f},
+      {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho", "takeoff", "LeftWing", 0.1f},
+      {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird", "fly", "LeftWing", 0.05f},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.creature) + " " + c.state);
@@ -127,6 +135,8 @@ TEST(CreatureMotion, EveryStateOfEveryCreatureMovesAPart) {
       {"Scenes/Sensations/UnicornLove/01 - ARUnicornLove", "ImageTarget/UnicornLove"},
       {"Scenes/Sensations/WolfSpider/01 - ARWolfSpider", "ImageTarget/GemPosition/WolfSpider"},
       {"Scenes/Monarch/00 - StartMe", "ImageTarget/Milkweed/Monarch"},
+      {"Scenes/Sensations/HideShow/HideShow", "ImageTarget/Surprise"},
+      {"Scenes/Sensations/HideShow/WaterHideShow", "ImageTarget/Pool"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> states;
@@ -170,7 +180,13 @@ TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
   } cases[] = {
       {"Scenes/Sensations/Dragon/01 - ARDragon", "ImageTarget/Dragon", "fly", "Body", "LeftWing", {0, 0, 0}, {0.05f, 0, -0.029f}, 15},
       {"Scenes/Sensations/HummingBird/01 - ARHummingBird", "ImageTarget/HummingBird", "fly", "Body", "RightWing",
-       {0, 0, 0.5f}, {0, 0, -0.5f}, 2},
+       {0, 0, 0}, {0.024f, 0, 0}, 2},
+      {"Scenes/Sensations/Monarch/01 - ARMonarch", "ImageTarget/Monarch", "fly", "Body", "LeftWing", {0, 0, 0},
+       {0.036f, 0, 0}, 6},
+      {"Scenes/Sensations/MorphoBlue/01 - ARBlueMorpho1", "ImageTarget/BlueMorpho", "fly", "Body", "RightHindWing", {0, 0, 0},
+       {0.031f, 0, 0}, 6},
+      {"Scenes/Sensations/HoneyBee/01 -ARHoneyBee", "ImageTarget/HoneyBee", "fly", "Thorax", "LeftWing", {0, 0, 0},
+       {0.022f, 0, 0}, 2},
       {"Scenes/Sensations/LadyBug/01 - ARLadyBug", "ImageTarget/LadyBug", "fly", "Shell", "LeftFlyWing", {0.5f, 0, 0},
        {-0.5f, 0, 0}, 2},
       {"Scenes/Sensations/Tarantula/01 - ARTarantula", "ImageTarget/Tarantula", "walk", "Cephalothorax", "LeftLeg2Top",
