@@ -36,24 +36,37 @@ void main() {
 
 }  // namespace
 
-void MakeQuadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, unsigned maxQuads, size_t vertexSize) {
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+QuadBuffers::QuadBuffers(unsigned maxQuads, size_t vertexSize) : vertexSize_(vertexSize) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maxQuads * 4 * vertexSize), nullptr, GL_STREAM_DRAW);
   std::vector<unsigned> indices;
   indices.reserve(maxQuads * 6);
   for (unsigned q = 0; q < maxQuads; ++q)
     for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(), GL_STATIC_DRAW);
 }
 
-QuadBatch::QuadBatch() {
+QuadBuffers::~QuadBuffers() {
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+}
+
+void QuadBuffers::Draw(const void* vertices, size_t count) const {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * vertexSize_), vertices);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+}
+
+QuadBatch::QuadBatch() : buffers_(kMaxQuads, sizeof(QuadVertex)) {
   shader_.Build("quads", kVertex, kFragment, error_);
-  MakeQuadBuffers(vao_, vbo_, ibo_, kMaxQuads, sizeof(QuadVertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
   glEnableVertexAttribArray(1);
@@ -61,12 +74,6 @@ QuadBatch::QuadBatch() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
-}
-
-QuadBatch::~QuadBatch() {
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
 }
 
 void QuadBatch::Begin(const Mat4& matrix) {
@@ -102,11 +109,7 @@ void QuadBatch::Flush() {
   shader_.Set("coverage", coverage_ ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
+  buffers_.Draw(vertices_.data(), vertices_.size());
   vertices_.clear();
 }
 

@@ -11,10 +11,22 @@
 
 namespace gemar {
 
-// Makes a vertex array with a streamed vertex buffer for `maxQuads` quads of
-// four `vertexSize`-byte vertices and a fixed index buffer of two triangles per
-// quad; leaves the array bound, for the caller's attribute layout.
-void MakeQuadBuffers(GLuint& vao, GLuint& vbo, GLuint& ibo, unsigned maxQuads, size_t vertexSize);
+// A vertex array with a streamed vertex buffer for `maxQuads` quads of four
+// `vertexSize`-byte vertices and a fixed index buffer of two triangles per
+// quad. Made with the array left bound, for the owner's attribute layout.
+class QuadBuffers {
+ public:
+  QuadBuffers(unsigned maxQuads, size_t vertexSize);
+  ~QuadBuffers();
+  QuadBuffers(const QuadBuffers&) = delete;
+  QuadBuffers& operator=(const QuadBuffers&) = delete;
+  // Draws the first `count` vertices (whole quads) with the program in use.
+  void Draw(const void* vertices, size_t count) const;
+
+ private:
+  size_t vertexSize_;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+};
 
 struct QuadVertex {
   Vec3 position;
@@ -25,7 +37,6 @@ struct QuadVertex {
 class QuadBatch {
  public:
   QuadBatch();
-  ~QuadBatch();
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
   bool ok() const { return shader_.ok(); }
@@ -44,7 +55,7 @@ class QuadBatch {
  private:
   Shader shader_;
   std::string error_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  QuadBuffers buffers_;
   GLuint texture_ = 0;
   bool coverage_ = false;
   Mat4 matrix_{1};

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "app/draw/quad_batch.h"
-
 namespace gemar {
 
 namespace {
@@ -59,9 +57,8 @@ void main() {
 
 }  // namespace
 
-RoundedRects::RoundedRects() {
+RoundedRects::RoundedRects() : buffers_(kMaxRects, sizeof(Vertex)) {
   shader_.Build("rounded rectangles", kRoundedVertex, kRoundedFragment, error_);
-  MakeQuadBuffers(vao_, vbo_, ibo_, kMaxRects, sizeof(Vertex));
   auto attribute = [](GLuint at, GLint size, size_t offset) {
     glEnableVertexAttribArray(at);
     glVertexAttribPointer(at, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
@@ -73,12 +70,6 @@ RoundedRects::RoundedRects() {
   attribute(4, 2, offsetof(Vertex, uv));
   attribute(5, 4, offsetof(Vertex, color));
   glBindVertexArray(0);
-}
-
-RoundedRects::~RoundedRects() {
-  glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ibo_);
 }
 
 void RoundedRects::Begin(const Mat4& matrix) {
@@ -126,11 +117,7 @@ void RoundedRects::Flush() {
   shader_.Set("tex", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
+  buffers_.Draw(vertices_.data(), vertices_.size());
   vertices_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/draw/gl.h"
+#include "app/draw/quad_batch.h"
 #include "app/draw/shader.h"
 
 namespace gemar {
@@ -15,7 +16,6 @@ namespace gemar {
 class RoundedRects {
  public:
   RoundedRects();
-  ~RoundedRects();
   RoundedRects(const RoundedRects&) = delete;
   RoundedRects& operator=(const RoundedRects&) = delete;
   bool ok() const { return shader_.ok(); }
@@ -46,7 +46,7 @@ class RoundedRects {
 
   Shader shader_;
   std::string error_;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  QuadBuffers buffers_;
   GLuint texture_ = 0;
   Mat4 matrix_{1};
   std::vector<Vertex> vertices_;

@@ -358,7 +358,7 @@ std::optional<StepAction> Parser::Call(const YAML::Node& v) {
       Error(arg, "call arg: expected one value (true/false, a number, a text or an object path)");
       ok = false;
     }
-    s.arg = arg;
+    s.arg = YAML::Clone(arg);  // a copy of its own: a node of the file keeps the whole parsed file alive
   }
   if (!ok) return std::nullopt;
   return s;
@@ -455,7 +455,7 @@ std::optional<StepAction> Parser::Expect(const YAML::Node& v) {
     }
     ok = v["type"] ? Text(v["type"], "expect type", s.type) : Text(v["object"], "expect object", s.text);
     ok = Text(v["field"], "expect field", s.field) && ok;
-    s.equals = v["equals"];
+    s.equals = YAML::Clone(v["equals"]);  // as a call's arg: the step keeps its value, not the file
     if (v["within"]) ok = Number(v["within"], "expect within", 0, 1e9, s.within) && ok;
   } else if (v["scene"] || v["scene_path"] || v["build_index"]) {
     const char* key = v["scene"] ? "scene" : v["scene_path"] ? "scene_path" : "build_index";

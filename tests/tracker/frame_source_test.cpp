@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/ar/camera/frame_source.h"
@@ -19,6 +20,11 @@ namespace {
 
 const std::string kFixtures = std::string(GEMAR_SOURCE_DIR) + "/tests/fixtures/tracker";
 const std::string kMarker = std::string(GEMAR_SOURCE_DIR) + "/assets/marker/gem.yaml";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -158,6 +164,14 @@ TEST(FrameSource, ABadCalibrationFileNamesTheFileAndField) {
       {"lens", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n" + matrix +
                    "277, 0, 160, 0, 277, 120, 0, 0, 1]\ndistortion_coefficients: !!opencv-matrix\n  rows: 1\n  cols: 3\n  dt: d\n  data: [0.1, 0, 0]\n",
        "distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers"},
+      {"no_fields", "%YAML:1.0\n<opencv_storage></opencv_storage>\n", "cannot read the calibration file: it holds no fields"},
+      {"data_short", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n" + matrix + "277, 0, 160, 0, 277, 120]\n",
+       "camera_matrix: must be a 3 x 3 matrix"},
+      {"data_text", "%YAML:1.0\nimage_width: 320\nimage_height: 240\n" + matrix + "277, 0, 160, 0, x, 120, 0, 0, 1]\n",
+       "camera_matrix: must be a 3 x 3 matrix"},
+      // A damaged file on which OpenCV's own parser never returned.
+      {"parser_hang", ReadFile(std::string(GEMAR_SOURCE_DIR) + "/tests/fuzz/regressions/calibration/ParserHang.yaml"),
+       "cannot read the calibration file"},
       // The tour video is 320 x 240: a calibration for 640 x 480 is the same camera, scaled; 320 x 180 is not.
       {"shape", "%YAML:1.0\nimage_width: 320\nimage_height: 180\n" + matrix + "277, 0, 160, 0, 277, 90, 0, 0, 1]\n",
        "image_width, image_height: the calibration is for 320 x 180 pictures, the video's are 320 x 240"},
@@ -174,15 +188,23 @@ TEST(FrameSource, ABadCalibrationFileNamesTheFileAndField) {
     EXPECT_NE(std::string::npos, err.str().find(file + ": " + c.says)) << c.name << ": " << err.str();
     EXPECT_TRUE(out.str().empty()) << c.name;
   }
-  std::string scaled = dir + "/scaled.yml";
-  std::ofstream(scaled) << "%YAML:1.0\nimage_width: 640\nimage_height: 480\n" + matrix + "554, 0, 320, 0, 554, 240, 0, 0, 1]\n";
-  TrackOptions o;
-  o.input = kFixtures + "/tour.avi";
-  o.marker = kMarker;
-  o.calibration = scaled;
-  o.maxFrames = 2;
-  std::ostringstream out, err;
-  EXPECT_EQ(0, RunTrack(o, out, err)) << err.str();
+  // The same camera at twice the size, in OpenCV's YAML and in its JSON form.
+  const std::pair<const char*, std::string> usable[] = {
+      {"scaled.yml", "%YAML:1.0\n---\nimage_width: 640\nimage_height: 480\n" + matrix + "554, 0, 320, 0, 554, 240, 0, 0, 1]\n"},
+      {"scaled.json", R"({"image_width": 640, "image_height": 480, "camera_matrix": {"type_id": "opencv-matrix", "rows": 3,
+          "cols": 3, "dt": "d", "data": [554, 0, 320, 0, 554, 240, 0, 0, 1]}})"},
+  };
+  for (const auto& [name, text] : usable) {
+    std::string file = dir + "/" + name;
+    std::ofstream(file) << text;
+    TrackOptions o;
+    o.input = kFixtures + "/tour.avi";
+    o.marker = kMarker;
+    o.calibration = file;
+    o.maxFrames = 2;
+    std::ostringstream out, err;
+    EXPECT_EQ(0, RunTrack(o, out, err)) << name << ": " << err.str();
+  }
 }
 
 // Frames that change size midway are reported on the frame where they do, and

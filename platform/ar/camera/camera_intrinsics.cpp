@@ -1,6 +1,11 @@
 #include "platform/ar/camera/camera_intrinsics.h"
 
+#include <yaml-cpp/yaml.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 namespace gemar {
@@ -25,59 +30,79 @@ CameraIntrinsics CameraIntrinsics::ScaledTo(cv::Size other) const {
   return c;
 }
 
+namespace {
+
+// What a calibration file may be: a real one is under a kilobyte.
+constexpr uintmax_t kMaxCalibrationBytes = 64 * 1024;
+
+// A matrix as OpenCV writes it (`rows`, `cols`, `dt`, `data`), read as doubles;
+// false when it is not one or holds other than rows x cols numbers.
+bool ReadMatrix(const YAML::Node& n, cv::Mat& out) {
+  if (!n.IsMap() || !n["rows"] || !n["cols"] || !n["data"] || !n["data"].IsSequence()) return false;
+  int rows = 0, cols = 0;
+  if (!YAML::convert<int>::decode(n["rows"], rows) || !YAML::convert<int>::decode(n["cols"], cols)) return false;
+  const YAML::Node data = n["data"];
+  if (rows <= 0 || cols <= 0 || static_cast<size_t>(rows) * static_cast<size_t>(cols) != data.size()) return false;
+  out.create(rows, cols, CV_64F);
+  for (size_t i = 0; i < data.size(); ++i)
+    if (!YAML::convert<double>::decode(data[i], out.at<double>(static_cast<int>(i)))) return false;
+  return true;
+}
+
+}  // namespace
+
+// Calibration files come from outside, so they are read with yaml-cpp, not
+// OpenCV's own parser: that one could be made to allocate what a damaged file
+// declared, or never return. OpenCV's YAML and JSON forms both read here.
 bool LoadCalibration(const std::string& file, CameraIntrinsics& out, std::string& error) {
   auto fail = [&](const std::string& what) {
     error = file + ": " + what;
     return false;
   };
+  std::error_code ec;
+  uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (ec) return fail("cannot read the calibration file");
+  if (bytes > kMaxCalibrationBytes)
+    return fail("cannot read the calibration file: it is " + std::to_string(bytes) + " bytes, more than a calibration holds");
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) return fail("cannot read the calibration file");
+  // OpenCV opens its YAML with a "%YAML:1.0" line, which is not a YAML directive.
+  if (text.rfind("%YAML:", 0) == 0) text.erase(0, text.find('\n'));
+  YAML::Node root;
   try {
-    cv::FileStorage fs(file, cv::FileStorage::READ);
-    if (!fs.isOpened()) return fail("cannot read the calibration file");
-    for (const char* key : {"camera_matrix", "image_width", "image_height"})
-      if (fs[key].empty()) return fail(std::string(key) + ": missing (a calibration needs camera_matrix (3 x 3), image_width and image_height)");
-    // OpenCV allocates what a matrix's rows and cols say before it reads the data,
-    // so a file of a few bytes could ask for gigabytes: the shape is looked at
-    // first, and rows or cols that are not whole numbers (OpenCV reads them as
-    // anything) are refused as well.
-    auto tooLarge = [&](const char* key, int most) {
-      cv::FileNode n = fs[key];
-      if (n.empty() || !n.isMap()) return false;
-      if (!n["rows"].isInt() || !n["cols"].isInt()) return true;
-      double rows = static_cast<int>(n["rows"]), cols = static_cast<int>(n["cols"]);
-      return rows < 0 || cols < 0 || rows * cols > most;
-    };
-    if (tooLarge("camera_matrix", 9)) return fail("camera_matrix: must be a 3 x 3 matrix");
-    if (tooLarge("distortion_coefficients", 14))
-      return fail("distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers");
-    cv::Mat m, d;
-    fs["camera_matrix"] >> m;
-    if (!fs["distortion_coefficients"].empty())
-      fs["distortion_coefficients"] >> d;
-    if (m.rows != 3 || m.cols != 3 || m.channels() != 1) return fail("camera_matrix: must be a 3 x 3 matrix");
-    if (!fs["image_width"].isInt() || !fs["image_height"].isInt()) return fail("image_width, image_height: must be whole numbers");
-    int w = static_cast<int>(fs["image_width"]), h = static_cast<int>(fs["image_height"]);
-    if (w <= 0) return fail("image_width: must be positive");
-    if (h <= 0) return fail("image_height: must be positive");
-    m.convertTo(m, CV_64F);
-    cv::Matx33d k(m);
-    for (int i = 0; i < 9; ++i)
-      if (!std::isfinite(k.val[i])) return fail("camera_matrix: must hold numbers");
-    if (k(0, 0) <= 0 || k(1, 1) <= 0) return fail("camera_matrix: the focal lengths must be positive");
-    if (!d.empty()) {
-      d = d.reshape(1, 1);
-      // The counts OpenCV's lens models take.
-      if (d.cols != 4 && d.cols != 5 && d.cols != 8 && d.cols != 12 && d.cols != 14)
-        return fail("distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers");
-      d.convertTo(d, CV_64F);
-      if (!cv::checkRange(d)) return fail("distortion_coefficients: must hold numbers");
-    }
-    out.matrix = k;
-    out.distortion = d;
-    out.size = {w, h};
-    return true;
-  } catch (const cv::Exception& e) {
-    return fail("cannot read the calibration file: " + e.msg);
+    root = YAML::Load(text);
+  } catch (const YAML::Exception& e) {
+    return fail("cannot read the calibration file: line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
   }
+  if (!root.IsMap()) return fail("cannot read the calibration file: it holds no fields");
+  for (const char* key : {"camera_matrix", "image_width", "image_height"})
+    if (!root[key]) return fail(std::string(key) + ": missing (a calibration needs camera_matrix (3 x 3), image_width and image_height)");
+  cv::Mat m, d;
+  if (!ReadMatrix(root["camera_matrix"], m) || m.rows != 3 || m.cols != 3) return fail("camera_matrix: must be a 3 x 3 matrix");
+  if (root["distortion_coefficients"]) {
+    if (!ReadMatrix(root["distortion_coefficients"], d)) return fail("distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers");
+    d = d.reshape(1, 1);
+  }
+  int w = 0, h = 0;
+  if (!YAML::convert<int>::decode(root["image_width"], w) || !YAML::convert<int>::decode(root["image_height"], h))
+    return fail("image_width, image_height: must be whole numbers");
+  if (w <= 0) return fail("image_width: must be positive");
+  if (h <= 0) return fail("image_height: must be positive");
+  cv::Matx33d k(m);
+  for (int i = 0; i < 9; ++i)
+    if (!std::isfinite(k.val[i])) return fail("camera_matrix: must hold numbers");
+  if (k(0, 0) <= 0 || k(1, 1) <= 0) return fail("camera_matrix: the focal lengths must be positive");
+  if (!d.empty()) {
+    // The counts OpenCV's lens models take.
+    if (d.cols != 4 && d.cols != 5 && d.cols != 8 && d.cols != 12 && d.cols != 14)
+      return fail("distortion_coefficients: must hold 4, 5, 8, 12 or 14 numbers");
+    if (!cv::checkRange(d)) return fail("distortion_coefficients: must hold numbers");
+  }
+  out.matrix = k;
+  out.distortion = d;
+  out.size = {w, h};
+  return true;
 }
 
 bool CalibrationFits(const CameraIntrinsics& c, const std::string& file, cv::Size frame, std::string& error) {

@@ -134,8 +134,8 @@ bool LoadReferenceFeatures(const std::string& file, const std::string& key, Refe
       return false;
     out = std::move(f);
     return true;
-  } catch (const cv::Exception&) {
-    return false;  // a damaged cache is recomputed
+  } catch (const std::exception&) {
+    return false;  // a damaged cache is recomputed (OpenCV's parser also lets out std::length_error)
   }
 }
 
