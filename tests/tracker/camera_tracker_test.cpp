@@ -196,6 +196,23 @@ TEST(CameraTrackerInput, TheSameFramesGiveTheSameReports) {
   }
 }
 
+// The tracker keeps its picture buffers from frame to frame: one that has
+// followed other footage at another size reports a video exactly as a new one
+// does (the change of size starts it afresh).
+TEST(CameraTrackerInput, AUsedTrackerReportsAsANewOne) {
+  Rendered video = Render(MakeSequence("tour"));
+  Rendered other = Render(MakeSequence("tilt", 12), {320, 240});
+  auto fresh = Track(video);
+  CameraTracker used(TestMarker());
+  for (size_t i = 0; i < other.frames.size(); ++i) used.Process(other.frames[i], static_cast<double>(i) / other.seq.fps);
+  for (size_t i = 0; i < video.frames.size(); ++i) {
+    TrackResult r = used.Process(video.frames[i], static_cast<double>(i) / video.seq.fps);
+    EXPECT_EQ(fresh[i].result.status, r.status) << "frame " << i;
+    EXPECT_EQ(fresh[i].result.inliers, r.inliers) << "frame " << i;
+    EXPECT_EQ(0.0, PositionError(fresh[i].result.rawPose, r.rawPose)) << "frame " << i;
+  }
+}
+
 TEST(CameraTrackerInput, UnusableFramesGiveNoPoseWithAReason) {
   CameraTracker tracker(TestMarker());
   struct Case {

@@ -601,9 +601,15 @@ bool CameraTracker::CheckPicture(const cv::Mat& frame, Step& step, std::string& 
   if (prevSize_ != bgr.size()) Reset();
   prevSize_ = bgr.size();
   PrepareCamera(bgr.size());
-  if (!undistortX_.empty()) cv::remap(bgr, step.bgr, undistortX_, undistortY_, cv::INTER_LINEAR);
-  else step.bgr = bgr;
-  cv::cvtColor(step.bgr, step.grey, cv::COLOR_BGR2GRAY);
+  // Into the tracker's own buffers: the same size every frame, so nothing is allocated.
+  if (!undistortX_.empty()) {
+    cv::remap(bgr, undistorted_, undistortX_, undistortY_, cv::INTER_LINEAR);
+    step.bgr = undistorted_;
+  } else {
+    step.bgr = bgr;
+  }
+  cv::cvtColor(step.bgr, grey_, cv::COLOR_BGR2GRAY);
+  step.grey = grey_;
   return true;
 }
 
@@ -621,10 +627,10 @@ void CameraTracker::MeasureView(Step& step, TrackResult& out) {
   }
   // Frame-to-frame flow runs on the half-size picture: it only has to bring
   // the marker's points within reach of the refinement, which is exact.
-  cv::Mat half;
-  cv::pyrDown(grey, half);
-  cv::buildOpticalFlowPyramid(half, step.pyramid, kFlowWindow, kFlowLevels);
-  half_ = half;
+  // The pyramid is built into the one two frames back, whose buffers fit.
+  cv::pyrDown(grey, half_);
+  step.pyramid = std::move(sparePyr_);
+  cv::buildOpticalFlowPyramid(half_, step.pyramid, kFlowWindow, kFlowLevels);
 }
 
 CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
@@ -747,6 +753,7 @@ void CameraTracker::Commit(Step& step, Decision& d, Fit& fit, TrackResult& out) 
   else if (d.status != TrackingStatus::Limited)
     out.buttonChanges = buttons_.ReleaseAll();
   last_ = d.status;
+  sparePyr_ = std::move(prevPyr_);
   prevPyr_ = std::move(step.pyramid);
 }
 

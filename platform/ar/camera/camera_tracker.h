@@ -164,8 +164,10 @@ class CameraTracker {
   ButtonWatcher buttons_;
   PoseFilter filter_;
 
+  cv::Mat undistorted_, grey_;     // this frame's picture without the lens's distortion, and in grey
   cv::Mat half_;                   // this frame's half-size picture
   std::vector<cv::Mat> prevPyr_;  // the last frame's image pyramid, from its half-size picture
+  std::vector<cv::Mat> sparePyr_; // the one before, whose buffers the next pyramid reuses
   cv::Size prevSize_;
   std::vector<cv::Point2f> refPts_, curPts_;  // followed marker points: on the picture, in the last frame
   std::vector<cv::Point2f> bgPts_;            // followed points of the rest of the picture
