@@ -57,7 +57,7 @@ page=docs/gallery.md
   echo
   echo "Every scene of the build list as \`gemar shot\` draws it at $size, $moment s after it loads"
   echo "(AR scenes with the gem in view from the second frame). Redraw them all with"
-  echo "\`scripts/gallery.sh\` after a build."
+  echo "\`scripts/gallery.sh\` after a build (with \`pngquant\` installed it keeps them small)."
   echo
 } >"$page"
 
