@@ -25,32 +25,33 @@ float SignedVolume(const MeshData& m) {
   return v / 6;
 }
 
+Shape ShapeOf(ShapeKind kind, Vec3 size) {
+  Shape s;
+  s.kind = kind;
+  s.size = size;
+  return s;
+}
+
 TEST(ModelKitShapes, FillTheirBoxWithUnitOutwardNormalsAndUvsInRange) {
-  auto shape = [](ShapeKind kind, Vec3 size) {
-    Shape s;
-    s.kind = kind;
-    s.size = size;
-    return s;
-  };
-  Shape blunt = shape(ShapeKind::Cone, {0.4f, 1.2f, 0.4f});
+  Shape blunt = ShapeOf(ShapeKind::Cone, {0.4f, 1.2f, 0.4f});
   blunt.tip = 0.5f;
-  Shape ring = shape(ShapeKind::Torus, {1, 0.2f, 1});
+  Shape ring = ShapeOf(ShapeKind::Torus, {1, 0.2f, 1});
   ring.thickness = 0.25f;
-  Shape lobe = shape(ShapeKind::Wing, {1.2f, 0.04f, 0.5f});
+  Shape lobe = ShapeOf(ShapeKind::Wing, {1.2f, 0.04f, 0.5f});
   lobe.round = 1;  // its tip closes to a point, where no chord gives the surface a way to face
   struct Case {
     Shape shape;
     Vec3 center;  // of its box
     bool convex;  // every normal points away from the centre
   } cases[] = {
-      {shape(ShapeKind::Ellipsoid, {1, 0.6f, 0.4f}), {0, 0, 0}, true},
-      {shape(ShapeKind::Capsule, {0.3f, 1.2f, 0.5f}), {0, 0, 0}, true},
-      {shape(ShapeKind::Capsule, {1, 0.5f, 1}), {0, 0, 0}, true},  // shorter than wide: an ellipsoid
-      {shape(ShapeKind::Cone, {0.5f, 1, 0.5f}), {0, 0, 0}, true},
+      {ShapeOf(ShapeKind::Ellipsoid, {1, 0.6f, 0.4f}), {0, 0, 0}, true},
+      {ShapeOf(ShapeKind::Capsule, {0.3f, 1.2f, 0.5f}), {0, 0, 0}, true},
+      {ShapeOf(ShapeKind::Capsule, {1, 0.5f, 1}), {0, 0, 0}, true},  // shorter than wide: an ellipsoid
+      {ShapeOf(ShapeKind::Cone, {0.5f, 1, 0.5f}), {0, 0, 0}, true},
       {blunt, {0, 0, 0}, true},
       {ring, {0, 0, 0}, false},
-      {shape(ShapeKind::Wing, {1.2f, 0.04f, 0.5f}), {0.6f, 0, 0}, false},
-      {shape(ShapeKind::Fin, {0.8f, 0.04f, 0.3f}), {0.4f, 0, 0}, false},
+      {ShapeOf(ShapeKind::Wing, {1.2f, 0.04f, 0.5f}), {0.6f, 0, 0}, false},
+      {ShapeOf(ShapeKind::Fin, {0.8f, 0.04f, 0.3f}), {0.4f, 0, 0}, false},
       {lobe, {0.6f, 0, 0}, false},
   };
   for (const Case& c : cases) {
@@ -84,9 +85,7 @@ TEST(ModelKitShapes, FillTheirBoxWithUnitOutwardNormalsAndUvsInRange) {
 }
 
 TEST(ModelKitShapes, WingSweepsBackAndCurvesUpAndRibbonFollowsItsPoints) {
-  Shape wing;
-  wing.kind = ShapeKind::Wing;
-  wing.size = {1, 0.02f, 0.4f};
+  Shape wing = ShapeOf(ShapeKind::Wing, {1, 0.02f, 0.4f});
   wing.sweep = 30;
   wing.curve = 0.25f;
   MeshData m = BuildShape(wing);
@@ -124,9 +123,7 @@ float ChordAt(const MeshData& m, float u) {
 }
 
 TEST(ModelKitShapes, ARoundedWingClosesInALobeFromWhereItsRoundingBegins) {
-  Shape wing;
-  wing.kind = ShapeKind::Wing;
-  wing.size = {1, 0.02f, 0.4f};
+  Shape wing = ShapeOf(ShapeKind::Wing, {1, 0.02f, 0.4f});
   wing.taper = 1;
   wing.segments = 40;
   MeshData square = BuildShape(wing);
