@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ar/camera/hamming_matcher.h"
 
 namespace gemar {
 namespace {
@@ -147,6 +146,7 @@ CameraTracker::CameraTracker(MarkerModel marker, TrackerSettings settings, std::
     cv::pyrDown(greyLevels_.back(), next);
     greyLevels_.push_back(next);
   }
+  reference_ = HammingIndex(marker_.features.descriptors, &marker_.features.points, kSamePoint);
   orb_ = cv::ORB::create(settings_.frameFeatures, 1.2f, 6, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
 }
 
@@ -271,7 +271,7 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey, cv::Rect around) {
   }
   if (desc.rows < settings_.minDetectInliers) return {};
   std::vector<cv::Point2f> ref, cur;
-  for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors, &marker_.features.points, kSamePoint)) {
+  for (const HammingMatch& m : reference_.Match(desc)) {
     if (m.train < 0 || m.best >= settings_.matchRatio * m.second) continue;
     ref.push_back(marker_.features.points[static_cast<size_t>(m.train)]);
     cur.push_back(kps[static_cast<size_t>(m.query)].pt);

@@ -31,6 +31,7 @@
 
 #include "platform/ar/camera/button_watcher.h"
 #include "platform/ar/camera/camera_intrinsics.h"
+#include "platform/ar/camera/hamming_matcher.h"
 #include "platform/ar/camera/marker_model.h"
 #include "platform/ar/camera/marker_pose.h"
 #include "platform/ar/camera/one_euro_filter.h"
@@ -161,6 +162,7 @@ class CameraTracker {
   double scale_ = 1;  // frame width / 640, for pixel thresholds
   std::vector<cv::Mat> greyLevels_;  // the picture in grey, each level half the one before
   cv::Ptr<cv::ORB> orb_;
+  HammingIndex reference_;  // the marker's reference descriptors, ready to match
   ButtonWatcher buttons_;
   PoseFilter filter_;
 
