@@ -26,13 +26,8 @@ constexpr double kViewDistance = 2.2;  // picture widths from the camera, for th
 
 cv::Ptr<cv::ORB> ReferenceOrb() { return cv::ORB::create(kFeaturesPerView, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 15); }
 
-}  // namespace
-
-cv::Point3f MarkerModel::ToPlane(cv::Point2f pixel) const {
-  double m = metresPerPixel();
-  return {static_cast<float>((pixel.x - image.cols / 2.0) * m), static_cast<float>((pixel.y - image.rows / 2.0) * m), 0};
-}
-
+// The views of the picture that reference features are taken from:
+// homographies from the picture into a picture of the same size.
 std::vector<cv::Matx33d> ReferenceViews(cv::Size picture) {
   const cv::Point2d c(picture.width / 2.0, picture.height / 2.0);
   // The picture as a camera `kViewDistance` picture widths away sees it tilted
@@ -56,16 +51,24 @@ std::vector<cv::Matx33d> ReferenceViews(cv::Size picture) {
     return fit * seen;
   };
   auto scaled = [&](double size) { return cv::Matx33d(size, 0, c.x * (1 - size), 0, size, c.y * (1 - size), 0, 0, 1); };
-  // Straight on; slanted by 55 degrees along four directions and by 70 (a
-  // steep first view) along eight, the near side toward each way; at half and
-  // at a quarter of its size (a distant gem). ORB's own scale pyramid covers
-  // the sizes between.
+  // Straight on; slanted by 55 degrees along four directions (at that slant
+  // the near side's way matters little) and by 70 (a steep first view) along
+  // twelve, the near side toward every way around; at half and at a quarter
+  // of its size (a distant gem). ORB's own scale pyramid covers the sizes
+  // between.
   std::vector<cv::Matx33d> views = {cv::Matx33d::eye()};
   for (double direction : {0.0, 45.0, 90.0, 135.0}) views.push_back(tilted(direction, 55));
   for (double direction = 0; direction < 360; direction += 30) views.push_back(tilted(direction, 70));
   views.push_back(scaled(0.5));
   views.push_back(scaled(0.25));
   return views;
+}
+
+}  // namespace
+
+cv::Point3f MarkerModel::ToPlane(cv::Point2f pixel) const {
+  double m = metresPerPixel();
+  return {static_cast<float>((pixel.x - image.cols / 2.0) * m), static_cast<float>((pixel.y - image.rows / 2.0) * m), 0};
 }
 
 ReferenceFeatures ComputeReferenceFeatures(const cv::Mat& grey) {

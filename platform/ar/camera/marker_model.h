@@ -34,9 +34,6 @@ struct MarkerModel {
   double metresPerPixel() const { return width / image.cols; }
 };
 
-// The views of a picture of `picture`'s size that reference features are
-// taken from: homographies from the picture into a picture of the same size.
-std::vector<cv::Matx33d> ReferenceViews(cv::Size picture);
 ReferenceFeatures ComputeReferenceFeatures(const cv::Mat& grey);
 // A fingerprint of the picture's pixels and of the way features are computed.
 std::string FeatureKey(const cv::Mat& grey);
