@@ -18,8 +18,8 @@ constexpr uint32_t kNoKey = 257u << kIndexBits;
 // the lowest index. Then the smallest again with the nearest row's own point
 // left out: its second.
 #define GEMAR_HAMMING_NEAREST(NAME, TARGET)                                                                        \
-  __attribute__((target(TARGET))) void NAME(const uint64_t* q, const uint64_t* const* w, int rows,                \
-                                            const int* sameStart, const int* same, uint32_t* key, HammingMatch& m) { \
+  TARGET void NAME(const uint64_t* q, const uint64_t* const* w, int rows, const int* sameStart, const int* same, \
+                   uint32_t* key, HammingMatch& m) {                                                               \
     const uint64_t q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];                                                    \
     const uint64_t *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3];                                                \
     uint32_t best = kNoKey;                                                                                       \
@@ -38,10 +38,10 @@ constexpr uint32_t kNoKey = 257u << kIndexBits;
     m.best = static_cast<int>(best >> kIndexBits);                                                                \
     m.second = static_cast<int>(second >> kIndexBits);                                                            \
   }
-GEMAR_HAMMING_NEAREST(NearestVector, "avx512f,avx512bw,avx512vl,avx512vpopcntdq")
-GEMAR_HAMMING_NEAREST(NearestAvx2, "avx2,popcnt")
-GEMAR_HAMMING_NEAREST(NearestPopcount, "popcnt")
-GEMAR_HAMMING_NEAREST(NearestPlain, "default")
+GEMAR_HAMMING_NEAREST(NearestVector, __attribute__((target("avx512f,avx512bw,avx512vl,avx512vpopcntdq"))))
+GEMAR_HAMMING_NEAREST(NearestAvx2, __attribute__((target("avx2,popcnt"))))
+GEMAR_HAMMING_NEAREST(NearestPopcount, __attribute__((target("popcnt"))))
+GEMAR_HAMMING_NEAREST(NearestPlain, )
 #undef GEMAR_HAMMING_NEAREST
 
 using NearestFn = void (*)(const uint64_t*, const uint64_t* const*, int, const int*, const int*, uint32_t*, HammingMatch&);
