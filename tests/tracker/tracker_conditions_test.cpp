@@ -160,7 +160,8 @@ TEST(FirstDetection, SizesAndSlants) {
 // of the marker in its plane (0, 20 and 45 degrees), in the busy scene and on
 // the table. A distant marker is found from 8% of the frame's height face-on
 // (its slant is then least certain: a few degrees), and a steep one at 70
-// degrees from 30% (where a person sees it clearly), at 75 from 45%.
+// degrees from 30% (where a person sees it clearly), at 75 from 45%; each
+// find judged as sharp as the render is.
 TEST(FirstDetection, GridOfSizesAndTilts) {
   struct Case {
     bool photo;
@@ -186,6 +187,8 @@ TEST(FirstDetection, GridOfSizesAndTilts) {
       ASSERT_EQ(TrackingStatus::Detected, r.status) << where;
       EXPECT_LT(PositionError(r.pose, truth.pose), 0.01 * z) << where;
       EXPECT_LT(RotationError(r.pose, truth.pose), c.degrees) << where;
+      // Sharp renders are judged sharp, however small the marker was found.
+      EXPECT_GT(r.sharpness, 0.8) << where;
     }
 }
 

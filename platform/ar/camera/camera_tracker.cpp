@@ -25,12 +25,12 @@ constexpr size_t kFollowPoints = 64;    // marker points followed from frame to 
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
 constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
 constexpr size_t kFollowRefinePoints = 80;  // ...in the one pass that follows the flow
-constexpr size_t kPosePoints = 50;
+constexpr size_t kPosePoints = 50;      // agreeing points the pose is refined on, spread over them
 // A distant marker: the frame's corners are counted in cells this wide (at 640 px)...
 constexpr double kSmallCell = 16;
 // ...and the square this wide around their densest patch is looked at again, this many times enlarged.
 constexpr int kSmallRegion = 128;
-constexpr double kSmallEnlarge = 3;      // agreeing points the pose is refined on, spread over them
+constexpr double kSmallEnlarge = 3;
 // Refined points are sub-pixel: one that disagrees by more than this (at 640 px
 // width) lies over something else, such as the edge of a hand.
 constexpr double kRefinePixels = 1.2;
@@ -347,11 +347,13 @@ CameraTracker::Fit CameraTracker::DetectSmall(const cv::Mat& grey, const std::ve
   smallOrb_->detectAndCompute(enlarged, cv::noArray(), near, desc);
   Fit f = MatchFeatures(enlarged, near, desc, k);
   if (f.inliers == 0) return {};
-  // Back to the frame's pixels.
+  // Back to the frame's pixels. The enlarged picture is softer than the
+  // picture laid at its size: the sharpness is judged on the frame itself.
   const cv::Matx33d back(1 / k, 0, region.x, 0, 1 / k, region.y, 0, 0, 1);
   f.h = back * f.h;
   for (cv::Point2f& p : f.cur)
     p = cv::Point2f(static_cast<float>(p.x / k + region.x), static_cast<float>(p.y / k + region.y));
+  f.sharpness = -1;
   return f;
 }
 
