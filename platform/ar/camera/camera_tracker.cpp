@@ -334,6 +334,7 @@ CameraTracker::Fit CameraTracker::DetectSmall(const cv::Mat& grey, const std::ve
       centre += kp.pt;
       n += 1;
     }
+  if (n == 0) return {};
   centre *= 1.0f / n;
   const int side = static_cast<int>(kSmallRegion * scale_);
   cv::Rect region = cv::Rect(cvRound(centre.x) - side / 2, cvRound(centre.y) - side / 2, side, side) &
