@@ -150,8 +150,6 @@ struct Animator::System {
           __builtin_prefetch(&next->controller);
           __builtin_prefetch(&next->started_);
         }
-      if (i + kAhead / 2 < animators.size())
-        if (const Animator* next = animators[i + kAhead / 2]) __builtin_prefetch(next->layers_);
       Animator* a = animators[i];
       if (a && a->started()) a->Advance(dt);
     }
@@ -168,9 +166,8 @@ void Animator::LogOnce(const std::string& line) const {
   world().log().Write(line);
 }
 
-bool Animator::Ready() {
+bool Animator::StartLayers() {
   if (!controller) return false;
-  if (started_ == controller) return true;
   // A controller swapped from inside this animator's own step takes effect after the step,
   // which still holds references into the layers it is running.
   if (advancing_ && started_) return true;
@@ -233,11 +230,9 @@ void Animator::SetRunState(int layer, int to) {
   LayerRun& run = layers_[layer];
   run.state = to;
   const AnimatorState& def = StateOf(layer);
-  const AnimationClip* clip = ClipOf(layer);
-  // A state without a clip counts one second per round.
-  run.rate = def.speed / (clip ? clip->length : 1);
-  run.hasTracks = clip && !clip->tracks.empty();
-  run.hasEvents = clip && !clip->events.empty();
+  run.rate = def.rate;
+  run.hasTracks = def.hasTracks;
+  run.hasEvents = def.hasEvents;
   run.hasBehaviours = !def.behaviours.empty();
   run.quiet = false;
   settled_ = false;
@@ -462,19 +457,6 @@ bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
   return fired;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-  float v = values_[c.parameterIndex];
-  switch (c.mode) {
-    case ConditionMode::If: return v != 0;
-    case ConditionMode::IfNot: return v == 0;
-    case ConditionMode::Greater: return v > c.value;
-    case ConditionMode::Less: return v < c.value;
-    case ConditionMode::Equals: return v == c.value;
-    case ConditionMode::NotEqual: return v != c.value;
-  }
-  return false;
-}
-
 // Transitions from any state are looked at first, then those from the current state, each
 // in file order; the first that holds is taken, and a layer takes at most one per frame.
 // A transition from any state never re-enters the state the layer is already in.
@@ -487,15 +469,15 @@ int Animator::FindTransition(int layer) {
   if (!run.MayTransition(parameterSets_)) return -1;
   const AnimatorLayer& def = started_->layers[layer];
   float nextExit = std::numeric_limits<float>::infinity();
-  for (int index : def.candidates[run.state]) {
-    const AnimatorTransition& t = def.transitions[index];
-    if (t.hasExitTime && run.time < t.exitTime) {
+  for (const TransitionCheck& t : def.candidates[run.state]) {
+    if (run.time < t.exitTime) {
       nextExit = std::min(nextExit, t.exitTime);
       continue;
     }
     bool holds = true;
-    for (auto& c : t.conditions) holds = holds && Holds(c);
-    if (holds) return index;
+    const ConditionCheck* c = def.conditions.data() + t.firstCondition;
+    for (int k = 0; k < t.conditionCount && holds; ++k) holds = c[k].Holds(values_[c[k].parameterIndex]);
+    if (holds) return t.transition;
   }
   run.quiet = true;
   run.quietParameters = parameterSets_;

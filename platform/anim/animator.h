@@ -96,7 +96,9 @@ class Animator : public Component {
   // Each layer's state behaviour instances, per state (apart from LayerRun, which the
   // per-frame step reads, so that it stays small).
   using Behaviours = std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>;
-  bool Ready();  // starts the layers on first use; false without a controller
+  // Starts the layers on first use (or with a new controller); false without a controller.
+  bool Ready() { return (started_ == controller && started_) || StartLayers(); }
+  bool StartLayers();
   bool Settles();
   bool StepQuietly(float deltaTime);
   void Step(float deltaTime);
@@ -128,7 +130,6 @@ class Animator : public Component {
   void SampleLayers();  // every layer's clip, in layer order
   void Sample(int layer);
   ClipTargets& TrackTargets(int clipIndex);
-  bool Holds(const AnimatorCondition& c) const;
   int Parameter(const std::string& name, ParameterType type);
   int ParameterConst(const std::string& name, ParameterType type) const;
   void SetValue(int index, float value);
