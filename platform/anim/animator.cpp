@@ -298,10 +298,11 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
   Switch(found, index, normalizedTime);
 }
 
-void Animator::Step(float deltaTime) {
+// The layers before `fromLayer` have had this step already (see StepQuietly).
+void Animator::Step(float deltaTime, int fromLayer) {
   if (!Ready() || advancing_) return;
   advancing_ = true;
-  for (int l = 0; l < layerCount_; ++l)
+  for (int l = fromLayer; l < layerCount_; ++l)
     if (AdvanceLayer(l, deltaTime) && !Running()) break;
   // The pose follows the states the layers ended the frame in; a state just switched to
   // applies from its start. Later layers win where tracks overlap.
@@ -322,26 +323,28 @@ bool Animator::Settles() {
   return true;
 }
 
-// The whole step of a settled animator: each layer's time moves on as AdvanceLayer would
-// move it, and the tracks are sampled. Declines (returns false, changing nothing) when a
-// layer would reach an exit time, which needs the full step.
-bool Animator::StepQuietly(float deltaTime) {
-  if (advancing_ || started_ != controller) return false;
+// The step of a settled animator: each layer's time moves on as AdvanceLayer would move it,
+// and the tracks are sampled. Stops at the first layer that reaches an exit time and returns
+// it, for the full step to go on from there (what it would have done to the layers before
+// is done: they only move on); returns layerCount_ when the whole step is done, and 0
+// when the full step must run from the start (inside a step, or with a new controller).
+int Animator::StepQuietly(float deltaTime) {
+  if (advancing_ || started_ != controller) return 0;
   const float step = deltaTime * speed;
-  LayerRun* const end = layers_ + layerCount_;
-  for (const LayerRun* run = layers_; run != end; ++run)
-    if (!(run->time + step * run->rate < run->nextExitTime)) return false;
   bool tracks = false;
-  for (LayerRun* run = layers_; run != end; ++run) {
-    run->time = run->time + step * run->rate;
-    tracks = tracks || run->hasTracks;
+  for (int l = 0; l < layerCount_; ++l) {
+    LayerRun& run = layers_[l];
+    float to = run.time + step * run.rate;
+    if (!(to < run.nextExitTime)) return l;
+    run.time = to;
+    tracks = tracks || run.hasTracks;
   }
   if (tracks) {
     advancing_ = true;
     SampleLayers();
     advancing_ = false;
   }
-  return true;
+  return layerCount_;
 }
 
 void Animator::SampleLayers() {

@@ -61,7 +61,9 @@ class Animator : public Component {
   // the animator's and the state's speed), fires clip events, calls state behaviours and
   // takes transitions. The world's animation phase calls it; tests may too.
   void Advance(float deltaTime) {
-    if (Running() && (!settled_ || !StepQuietly(deltaTime))) Step(deltaTime);
+    if (!Running()) return;
+    int from = settled_ ? StepQuietly(deltaTime) : 0;
+    if (from < layerCount_ || !settled_) Step(deltaTime, from);
   }
 
  private:
@@ -100,8 +102,8 @@ class Animator : public Component {
   bool Ready() { return (started_ == controller && started_) || StartLayers(); }
   bool StartLayers();
   bool Settles();
-  bool StepQuietly(float deltaTime);
-  void Step(float deltaTime);
+  int StepQuietly(float deltaTime);
+  void Step(float deltaTime, int fromLayer);
   void SetRunState(int layer, int to);
   const AnimatorState& StateOf(int layer) const { return started_->layers[layer].states[layers_[layer].state]; }
   const AnimationClip* ClipOf(int layer) const {
