@@ -143,8 +143,8 @@ struct Animator::System {
     // An event or state behaviour may wake new animators (they join the list) or destroy
     // some (their entries become null).
     for (size_t i = 0; i < animators.size(); ++i) {
-      // Animators lie apart in memory: fetch what a step reads a few animators ahead (their
-      // fields, then, once those have arrived, their layers).
+      // Animators lie apart in memory (their layers lie together in the store): fetch the
+      // fields a step reads a few animators ahead.
       if (i + kAhead < animators.size())
         if (const Animator* next = animators[i + kAhead]) {
           __builtin_prefetch(&next->controller);
