@@ -59,10 +59,13 @@ class Animator : public Component {
   // the animator's and the state's speed), fires clip events, calls state behaviours and
   // takes transitions. The world's animation phase calls it; tests may too.
   void Advance(float deltaTime);
-  // Asks the memory for what the next Advance reads first (the animation phase calls it
-  // a few animators ahead, as animators lie apart in memory).
+  // Asks the memory for the animator's own lines that the next Advance reads (the
+  // animation phase calls it a few animators ahead, as animators lie apart in memory).
+  // It reads nothing itself, so it never waits; Advance fetches what they point to.
   void PrefetchStep() const {
-    if (!layers_.empty()) __builtin_prefetch(layers_.data());
+    __builtin_prefetch(this);
+    __builtin_prefetch(&layers_);
+    __builtin_prefetch(&trackTargets_);
   }
 
  private:
@@ -103,19 +106,19 @@ class Animator : public Component {
   bool TakeTransition(int layer);
   // Each track's object, found at its clip's first sampling (a missing one stays null and
   // is skipped), held as a plain pointer that is looked at again only once some object
-  // has gone; and the clip's curve points, kept so each search starts where the last ended.
-  struct TrackTarget {
-    GameObject* object = nullptr;
-    Handle<GameObject> handle;
-  };
-  struct ClipTargets {
-    bool found = false;
-    uint64_t checked = 0;  // Object::Expirations() when the pointers were last checked
-    std::vector<TrackTarget> tracks;
+  // has gone; and the clips' curve points, kept so each search starts where the last ended.
+  // Clip after clip (AnimationClip::firstTrack, firstPoint), side by side, so that a
+  // sample reads few lines and reaches them through one pointer.
+  struct TrackTargets {
+    std::vector<GameObject*> objects;         // per track of every clip
+    std::vector<Handle<GameObject>> handles;  // per track of every clip
     std::vector<AnimationCurve::Point> points;
+    // Per clip: 0 until its objects are found, then Object::Expirations() + 1 when the
+    // pointers were last checked.
+    std::vector<uint64_t> checked;
   };
+  GameObject* const* ClipObjects(const AnimationClip& clip, int clipIndex);
   void Sample(int layer);
-  ClipTargets& TrackTargets(int clipIndex);
   bool Holds(const AnimatorCondition& c) const;
   int Parameter(const std::string& name, ParameterType type);
   int ParameterConst(const std::string& name, ParameterType type) const;
@@ -134,7 +137,7 @@ class Animator : public Component {
   std::vector<Behaviours> behaviours_;  // per layer
   std::vector<float> values_;  // parameter values, in the controller's order
   unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
-  std::vector<ClipTargets> trackTargets_;  // per clip of the started controller
+  TrackTargets trackTargets_;  // for the clips of the started controller
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
   // What dumps and expects read (bound as working state): the state of layer 0, and of
   // every layer in layer order. Last, so that what the per-frame step reads stays together.

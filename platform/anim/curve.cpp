@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/animator_controller.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 
@@ -24,17 +25,31 @@ float TangentAt(const AnimationCurve& c, size_t before, size_t after, int k) {
   return (c.values[after * c.width + k] - c.values[before * c.width + k]) / (c.times[after] - c.times[before]);
 }
 
+// `width` numbers at a time, each padded to four with zeros.
+std::vector<float> FourWide(const std::vector<float>& numbers, int width) {
+  std::vector<float> out;
+  for (size_t i = 0; i + width <= numbers.size(); i += width) {
+    for (int k = 0; k < 4; ++k) out.push_back(k < width ? numbers[i + k] : 0.0f);
+  }
+  return out;
+}
+
 }  // namespace
 
 void AnimationCurve::Prepare() {
   tangents.clear();
+  values4.clear();
+  tangents4.clear();
   const size_t n = times.size();
+  if (width < 1 || width > 4 || values.size() != n * width) return;
+  values4 = FourWide(values, width);
   if (interpolation != Interpolation::Smooth || n < 2) return;
   for (size_t i = 0; i + 1 < n; ++i) {
     const size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
     for (int k = 0; k < width; ++k) tangents.push_back(TangentAt(*this, before, i + 1, k));
     for (int k = 0; k < width; ++k) tangents.push_back(TangentAt(*this, i, after, k));
   }
+  tangents4 = FourWide(tangents, width);
 }
 
 void AnimationCurve::Evaluate(float time, float* out) const {
@@ -77,38 +92,85 @@ void AnimationCurve::Locate(float time, Point& p) const {
   p.w1 = (s3 - s2) * span;
 }
 
-void AnimationCurve::Blend(const Point& p, float* out) const {
-  if (times.empty()) {
-    std::fill(out, out + width, 0.0f);
+namespace {
+
+// The blend of one curve with its width fixed, so the compiler keeps the numbers in
+// registers instead of looping over an unknown count that might overlap `out`.
+template <int W>
+void BlendWidth(const AnimationCurve& c, const AnimationCurve::Point& p, float* out) {
+  if (c.times.empty()) {
+    std::fill(out, out + W, 0.0f);
     return;
   }
   if (p.hold >= 0) {
-    std::copy(&values[p.hold * width], &values[p.hold * width] + width, out);
+    std::copy_n(&c.values[p.hold * W], W, out);
     return;
   }
-  const size_t i = static_cast<size_t>(p.segment), n = times.size();
-  const float* a = &values[i * width];
-  const float* b = a + width;
-  switch (interpolation) {
-    case Interpolation::Step: std::copy(a, a + width, out); return;
+  const size_t i = static_cast<size_t>(p.segment), n = c.times.size();
+  const float* a = &c.values[i * W];
+  const float* b = a + W;
+  float v[W];
+  switch (c.interpolation) {
+    case Interpolation::Step: std::copy_n(a, W, v); break;
     case Interpolation::Linear:
-      for (int k = 0; k < width; ++k) out[k] = a[k] + (b[k] - a[k]) * p.s;
-      return;
-    case Interpolation::Smooth: {
-      if (!tangents.empty()) {
-        const float* m0 = &tangents[i * 2 * width];
-        const float* m1 = m0 + width;
-        for (int k = 0; k < width; ++k) out[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
-        return;
+      for (int k = 0; k < W; ++k) v[k] = a[k] + (b[k] - a[k]) * p.s;
+      break;
+    case Interpolation::Smooth:
+      if (!c.tangents.empty()) {
+        const float* m0 = &c.tangents[i * 2 * W];
+        const float* m1 = m0 + W;
+        for (int k = 0; k < W; ++k) v[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
+      } else {
+        const size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
+        for (int k = 0; k < W; ++k)
+          v[k] = p.h00 * a[k] + p.w0 * TangentAt(c, before, i + 1, k) + p.h01 * b[k] + p.w1 * TangentAt(c, i, after, k);
       }
-      const size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
-      for (int k = 0; k < width; ++k)
-        out[k] = p.h00 * a[k] + p.w0 * TangentAt(*this, before, i + 1, k) + p.h01 * b[k] +
-                 p.w1 * TangentAt(*this, i, after, k);
-      return;
-    }
+      break;
+  }
+  std::copy_n(v, W, out);
+}
+
+void BlendAnyWidth(const AnimationCurve& c, const AnimationCurve::Point& p, float* out) {
+  switch (c.width) {
+    case 1: BlendWidth<1>(c, p, out); return;
+    case 2: BlendWidth<2>(c, p, out); return;
+    case 3: BlendWidth<3>(c, p, out); return;
+    default: BlendWidth<4>(c, p, out); return;
   }
 }
+
+}  // namespace
+
+void AnimationCurve::Blend(const Point& p, float* out) const { BlendAnyWidth(*this, p, out); }
+
+namespace {
+
+// Blend on the prepared four-wide keys, writing four numbers (the same expressions as
+// BlendWidth, lane by lane, so the numbers in use are the same); a curve that was not
+// prepared goes the long way.
+void BlendFourWide(const AnimationCurve& c, const AnimationCurve::Point& p, float* out) {
+  if (c.values4.empty()) {
+    BlendAnyWidth(c, p, out);
+    return;
+  }
+  const bool between = p.hold < 0;
+  const float* a = &c.values4[static_cast<size_t>(between ? p.segment : p.hold) * 4];
+  float v[4];
+  if (!between || c.interpolation == Interpolation::Step) {
+    for (int k = 0; k < 4; ++k) v[k] = a[k];
+  } else if (c.interpolation == Interpolation::Linear) {
+    const float* b = a + 4;
+    for (int k = 0; k < 4; ++k) v[k] = a[k] + (b[k] - a[k]) * p.s;
+  } else {
+    const float* b = a + 4;
+    const float* m0 = &c.tangents4[static_cast<size_t>(p.segment) * 8];
+    const float* m1 = m0 + 4;
+    for (int k = 0; k < 4; ++k) v[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
+  }
+  for (int k = 0; k < 4; ++k) out[k] = v[k];
+}
+
+}  // namespace
 
 int AnimationTrack::WidthOf(TrackProperty p) {
   switch (p) {
@@ -119,7 +181,9 @@ int AnimationTrack::WidthOf(TrackProperty p) {
   }
 }
 
-void AnimationTrack::Apply(GameObject& target, const float* v) const {
+namespace {
+
+void ApplyProperty(TrackProperty property, GameObject& target, const float* v) {
   Transform& t = target.transform();
   switch (property) {
     case TrackProperty::LocalPosition: t.localPosition = {v[0], v[1], v[2]}; return;
@@ -133,6 +197,25 @@ void AnimationTrack::Apply(GameObject& target, const float* v) const {
       if (auto* r = target.GetComponent<Renderer>())
         (property == TrackProperty::Color ? r->material.color : r->material.emission) = {v[0], v[1], v[2], v[3]};
       return;
+  }
+}
+
+}  // namespace
+
+void AnimationTrack::Apply(GameObject& target, const float* v) const { ApplyProperty(property, target, v); }
+
+void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets) {
+  const std::vector<AnimationTrack>& tracks = clip.tracks;
+  for (size_t p = 0; p < clip.pointTracks.size(); ++p) tracks[clip.pointTracks[p]].curve.Locate(time, points[p]);
+  // Every value of a chunk of tracks first, then every write: the buffer stays small.
+  constexpr size_t kChunk = 16;
+  float values[kChunk][4];
+  for (size_t first = 0; first < tracks.size(); first += kChunk) {
+    const size_t count = std::min(kChunk, tracks.size() - first);
+    const AnimationTrack* track = &tracks[first];
+    for (size_t t = 0; t < count; ++t) BlendFourWide(track[t].curve, points[track[t].point], values[t]);
+    for (size_t t = 0; t < count; ++t)
+      if (GameObject* target = targets[first + t]) ApplyProperty(track[t].property, *target, values[t]);
   }
 }
 

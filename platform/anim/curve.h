@@ -23,6 +23,10 @@ struct AnimationCurve {
   // each end (width numbers at key i, then width at key i + 1), filled by Prepare so
   // that sampling divides once. Empty: Evaluate works them out as it goes.
   std::vector<float> tangents;
+  // The values and tangents again with four numbers per key (the unused ones 0), filled by
+  // Prepare: sampling a clip then blends every track with the same few four-wide
+  // operations whatever its width (the numbers in use come out exactly as Blend's).
+  std::vector<float> values4, tangents4;
 
   // Where a time falls among the keys, and the weights of the two keys around it. Tracks
   // whose keys lie at the same times with the same interpolation share one.
@@ -67,6 +71,15 @@ struct AnimationTrack {
   // object without a renderer does nothing.
   void Apply(GameObject& target, const float* value) const;
 };
+
+struct AnimationClip;
+
+// Samples every track of `clip` at `time` (seconds into the clip) onto `targets` (one per
+// track; a null one is skipped), locating the clip's curve points in `points` (one per
+// entry of clip.pointTracks, kept between samples). Every value of the tracks is worked
+// out first, into a small dense buffer, then one pass writes them to the targets, so the
+// arithmetic runs unbroken by the targets' memory; the writes keep the tracks' order.
+void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets);
 
 // Gives each track of a clip the index of its curve point: tracks whose keys lie at the
 // same times share one, so a clip keyed as a whole locates its time once per sample.
