@@ -141,7 +141,7 @@ bool Animator::Ready() {
     const AnimationClip& last = c.clips.back();
     trackTargets_.objects.assign(last.firstTrack + last.tracks.size(), nullptr);
     trackTargets_.handles.assign(trackTargets_.objects.size(), {});
-    trackTargets_.points.assign(last.firstPoint + last.pointTracks.size(), {});
+    trackTargets_.points.assign(last.firstPoint + last.groups.size(), {});
     trackTargets_.checked.assign(c.clips.size(), 0);
   }
   InstanceContext ctx(world(), [this, &c](const std::string& what) {

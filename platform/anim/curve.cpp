@@ -25,31 +25,17 @@ float TangentAt(const AnimationCurve& c, size_t before, size_t after, int k) {
   return (c.values[after * c.width + k] - c.values[before * c.width + k]) / (c.times[after] - c.times[before]);
 }
 
-// `width` numbers at a time, each padded to four with zeros.
-std::vector<float> FourWide(const std::vector<float>& numbers, int width) {
-  std::vector<float> out;
-  for (size_t i = 0; i + width <= numbers.size(); i += width) {
-    for (int k = 0; k < 4; ++k) out.push_back(k < width ? numbers[i + k] : 0.0f);
-  }
-  return out;
-}
-
 }  // namespace
 
 void AnimationCurve::Prepare() {
   tangents.clear();
-  values4.clear();
-  tangents4.clear();
   const size_t n = times.size();
-  if (width < 1 || width > 4 || values.size() != n * width) return;
-  values4 = FourWide(values, width);
   if (interpolation != Interpolation::Smooth || n < 2) return;
   for (size_t i = 0; i + 1 < n; ++i) {
     const size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
     for (int k = 0; k < width; ++k) tangents.push_back(TangentAt(*this, before, i + 1, k));
     for (int k = 0; k < width; ++k) tangents.push_back(TangentAt(*this, i, after, k));
   }
-  tangents4 = FourWide(tangents, width);
 }
 
 void AnimationCurve::Evaluate(float time, float* out) const {
@@ -145,29 +131,41 @@ void AnimationCurve::Blend(const Point& p, float* out) const { BlendAnyWidth(*th
 
 namespace {
 
-// Blend on the prepared four-wide keys, writing four numbers (the same expressions as
-// BlendWidth, lane by lane, so the numbers in use are the same); a curve that was not
-// prepared goes the long way.
-void BlendFourWide(const AnimationCurve& c, const AnimationCurve::Point& p, float* out) {
-  if (c.values4.empty()) {
-    BlendAnyWidth(c, p, out);
+// Appends `width` numbers padded to four with zeros.
+void AppendFourWide(std::vector<float>& out, const float* numbers, int width) {
+  for (int k = 0; k < 4; ++k) out.push_back(k < width ? numbers[k] : 0.0f);
+}
+
+// Writes the values of a group's tracks at `p` into `out`, four numbers per track in the
+// group's order: the same expressions as BlendWidth, lane by lane, so the numbers in use
+// are exactly Blend's.
+void BlendGroup(const TrackGroup& g, Interpolation interpolation, const AnimationCurve::Point& p, float* out) {
+  const size_t n = g.tracks.size();
+  if (g.keys.empty()) {  // no keys: zeros, as Blend gives
+    std::fill(out, out + n * 4, 0.0f);
     return;
   }
   const bool between = p.hold < 0;
-  const float* a = &c.values4[static_cast<size_t>(between ? p.segment : p.hold) * 4];
-  float v[4];
-  if (!between || c.interpolation == Interpolation::Step) {
-    for (int k = 0; k < 4; ++k) v[k] = a[k];
-  } else if (c.interpolation == Interpolation::Linear) {
-    const float* b = a + 4;
-    for (int k = 0; k < 4; ++k) v[k] = a[k] + (b[k] - a[k]) * p.s;
+  if (!between || interpolation == Interpolation::Step) {
+    const float* a = &g.keys[static_cast<size_t>(between ? p.segment : p.hold) * n * 4];
+    std::copy(a, a + n * 4, out);
+  } else if (interpolation == Interpolation::Linear) {
+    const float* a = &g.keys[static_cast<size_t>(p.segment) * n * 4];
+    const float* b = a + n * 4;
+    for (size_t j = 0; j < n; ++j, a += 4, b += 4, out += 4) {
+      float v[4];
+      for (int k = 0; k < 4; ++k) v[k] = a[k] + (b[k] - a[k]) * p.s;
+      for (int k = 0; k < 4; ++k) out[k] = v[k];
+    }
   } else {
-    const float* b = a + 4;
-    const float* m0 = &c.tangents4[static_cast<size_t>(p.segment) * 8];
-    const float* m1 = m0 + 4;
-    for (int k = 0; k < 4; ++k) v[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
+    const float* block = &g.segments[static_cast<size_t>(p.segment) * n * 16];
+    for (size_t j = 0; j < n; ++j, block += 16, out += 4) {
+      const float *a = block, *m0 = block + 4, *b = block + 8, *m1 = block + 12;
+      float v[4];
+      for (int k = 0; k < 4; ++k) v[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
+      for (int k = 0; k < 4; ++k) out[k] = v[k];
+    }
   }
-  for (int k = 0; k < 4; ++k) out[k] = v[k];
 }
 
 }  // namespace
@@ -206,28 +204,63 @@ void AnimationTrack::Apply(GameObject& target, const float* v) const { ApplyProp
 
 void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets) {
   const std::vector<AnimationTrack>& tracks = clip.tracks;
-  for (size_t p = 0; p < clip.pointTracks.size(); ++p) tracks[clip.pointTracks[p]].curve.Locate(time, points[p]);
-  // Every value of a chunk of tracks first, then every write: the buffer stays small.
-  constexpr size_t kChunk = 16;
-  float values[kChunk][4];
-  for (size_t first = 0; first < tracks.size(); first += kChunk) {
-    const size_t count = std::min(kChunk, tracks.size() - first);
-    const AnimationTrack* track = &tracks[first];
-    for (size_t t = 0; t < count; ++t) BlendFourWide(track[t].curve, points[track[t].point], values[t]);
-    for (size_t t = 0; t < count; ++t)
-      if (GameObject* target = targets[first + t]) ApplyProperty(track[t].property, *target, values[t]);
+  // Four numbers per track, group after group (a track's lie at its `slot`); on the stack
+  // for the clips of every day.
+  constexpr size_t kOnStack = 64;
+  float onStack[kOnStack * 4];
+  std::vector<float> large;
+  float* values = onStack;
+  if (tracks.size() > kOnStack) {
+    large.resize(tracks.size() * 4);
+    values = large.data();
   }
+  float* out = values;
+  for (size_t g = 0; g < clip.groups.size(); ++g) {
+    const TrackGroup& group = clip.groups[g];
+    const AnimationCurve& curve = tracks[group.leader].curve;
+    curve.Locate(time, points[g]);
+    BlendGroup(group, curve.interpolation, points[g], out);
+    out += group.tracks.size() * 4;
+  }
+  for (size_t t = 0; t < tracks.size(); ++t)
+    if (GameObject* target = targets[t]) ApplyProperty(tracks[t].property, *target, &values[tracks[t].slot * 4]);
 }
 
-std::vector<int> SharePoints(std::vector<AnimationTrack>& tracks) {
-  std::vector<int> leaders;
+std::vector<TrackGroup> GroupTracks(std::vector<AnimationTrack>& tracks) {
+  std::vector<TrackGroup> groups;
   for (size_t i = 0; i < tracks.size(); ++i) {
-    auto same = std::find_if(leaders.begin(), leaders.end(),
-                             [&](int l) { return tracks[l].curve.SharesPointsWith(tracks[i].curve); });
-    tracks[i].point = static_cast<int>(same - leaders.begin());
-    if (same == leaders.end()) leaders.push_back(static_cast<int>(i));
+    if (tracks[i].curve.tangents.empty()) tracks[i].curve.Prepare();
+    auto same = std::find_if(groups.begin(), groups.end(),
+                             [&](const TrackGroup& g) { return tracks[g.leader].curve.SharesPointsWith(tracks[i].curve); });
+    if (same == groups.end()) {
+      groups.push_back({static_cast<int>(i), {}, {}, {}});
+      same = groups.end() - 1;
+    }
+    tracks[i].point = static_cast<int>(same - groups.begin());
+    same->tracks.push_back(static_cast<int>(i));
   }
-  return leaders;
+  int slot = 0;
+  for (TrackGroup& g : groups) {
+    for (int t : g.tracks) tracks[t].slot = slot++;
+    const AnimationCurve& lead = tracks[g.leader].curve;
+    const size_t keys = lead.times.size();
+    for (size_t key = 0; key < keys; ++key)
+      for (int t : g.tracks) {
+        const AnimationCurve& c = tracks[t].curve;
+        AppendFourWide(g.keys, &c.values[key * c.width], c.width);
+      }
+    if (lead.interpolation != Interpolation::Smooth || keys < 2) continue;
+    for (size_t i = 0; i + 1 < keys; ++i)
+      for (int t : g.tracks) {
+        const AnimationCurve& c = tracks[t].curve;
+        const float* m0 = &c.tangents[i * 2 * c.width];
+        AppendFourWide(g.segments, &c.values[i * c.width], c.width);
+        AppendFourWide(g.segments, m0, c.width);
+        AppendFourWide(g.segments, &c.values[(i + 1) * c.width], c.width);
+        AppendFourWide(g.segments, m0 + c.width, c.width);
+      }
+  }
+  return groups;
 }
 
 bool TrackPropertyNamed(const std::string& name, TrackProperty& out) {

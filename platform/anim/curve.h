@@ -23,10 +23,6 @@ struct AnimationCurve {
   // each end (width numbers at key i, then width at key i + 1), filled by Prepare so
   // that sampling divides once. Empty: Evaluate works them out as it goes.
   std::vector<float> tangents;
-  // The values and tangents again with four numbers per key (the unused ones 0), filled by
-  // Prepare: sampling a clip then blends every track with the same few four-wide
-  // operations whatever its width (the numbers in use come out exactly as Blend's).
-  std::vector<float> values4, tangents4;
 
   // Where a time falls among the keys, and the weights of the two keys around it. Tracks
   // whose keys lie at the same times with the same interpolation share one.
@@ -63,7 +59,8 @@ struct AnimationTrack {
   TrackProperty property = TrackProperty::LocalPosition;
   AnimationCurve curve;
   int line = 0;  // where the track is written in the controller file
-  int point = 0; // which of its clip's curve points it reads (see SharePoints)
+  int point = 0; // which of its clip's curve points it reads (see GroupTracks)
+  int slot = 0;  // where its values lie among its clip's when the clip is sampled (see GroupTracks)
 
   // The numbers a key holds for a property (3 for the pose, 1 for active, 4 for colours).
   static int WidthOf(TrackProperty p);
@@ -72,19 +69,32 @@ struct AnimationTrack {
   void Apply(GameObject& target, const float* value) const;
 };
 
+// The tracks of a clip that read one curve point (keys at the same times, the same
+// interpolation), laid out to be sampled together: one located time serves them all, and
+// their keys and tangents lie side by side, four numbers each (the unused ones 0), so
+// every track blends with the same few four-wide operations whatever its width.
+struct TrackGroup {
+  int leader = 0;            // the track whose curve locates the point
+  std::vector<int> tracks;   // the tracks reading the point, in clip order
+  // Per key, each track's values (for held values, step and linear curves), track after track.
+  std::vector<float> keys;
+  // For smooth curves, per segment, each track's values at the segment's ends and the
+  // tangents there: start, start tangent, end, end tangent.
+  std::vector<float> segments;
+};
+
+// Groups the tracks of a clip by curve point (setting each track's `point` and `slot`), so
+// a clip keyed as a whole locates its time once per sample. Prepares the tracks' curves.
+std::vector<TrackGroup> GroupTracks(std::vector<AnimationTrack>& tracks);
+
 struct AnimationClip;
 
 // Samples every track of `clip` at `time` (seconds into the clip) onto `targets` (one per
 // track; a null one is skipped), locating the clip's curve points in `points` (one per
-// entry of clip.pointTracks, kept between samples). Every value of the tracks is worked
-// out first, into a small dense buffer, then one pass writes them to the targets, so the
-// arithmetic runs unbroken by the targets' memory; the writes keep the tracks' order.
+// group, kept between samples). Every value is worked out first, group by group, into a
+// small dense buffer (exactly what each curve's Blend gives), then one pass writes them to
+// the targets in track order, so the arithmetic runs unbroken by the targets' memory.
 void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets);
-
-// Gives each track of a clip the index of its curve point: tracks whose keys lie at the
-// same times share one, so a clip keyed as a whole locates its time once per sample.
-// Returns, per point, the track whose curve locates it.
-std::vector<int> SharePoints(std::vector<AnimationTrack>& tracks);
 
 // The property names a track may name, and their values.
 bool TrackPropertyNamed(const std::string& name, TrackProperty& out);
