@@ -222,8 +222,11 @@ void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* 
     BlendGroup(group, curve.interpolation, points[g], out);
     out += group.tracks.size() * 4;
   }
-  for (size_t t = 0; t < tracks.size(); ++t)
-    if (GameObject* target = targets[t]) ApplyProperty(tracks[t].property, *target, &values[tracks[t].slot * 4]);
+  // The clip stays as it is while its values are written (locals spare re-reading it
+  // after every write that may call out).
+  const AnimationTrack* track = tracks.data();
+  for (size_t t = 0, n = tracks.size(); t < n; ++t, ++track)
+    if (GameObject* target = targets[t]) ApplyProperty(track->property, *target, &values[track->slot * 4]);
 }
 
 std::vector<TrackGroup> GroupTracks(std::vector<AnimationTrack>& tracks) {
