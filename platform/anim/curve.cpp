@@ -78,56 +78,38 @@ void AnimationCurve::Locate(float time, Point& p) const {
   p.w1 = (s3 - s2) * span;
 }
 
-namespace {
-
-// The blend of one curve with its width fixed, so the compiler keeps the numbers in
-// registers instead of looping over an unknown count that might overlap `out`.
-template <int W>
-void BlendWidth(const AnimationCurve& c, const AnimationCurve::Point& p, float* out) {
-  if (c.times.empty()) {
-    std::fill(out, out + W, 0.0f);
+void AnimationCurve::Blend(const Point& p, float* out) const {
+  if (times.empty()) {
+    std::fill(out, out + width, 0.0f);
     return;
   }
   if (p.hold >= 0) {
-    std::copy_n(&c.values[p.hold * W], W, out);
+    std::copy(&values[p.hold * width], &values[p.hold * width] + width, out);
     return;
   }
-  const size_t i = static_cast<size_t>(p.segment), n = c.times.size();
-  const float* a = &c.values[i * W];
-  const float* b = a + W;
-  float v[W];
-  switch (c.interpolation) {
-    case Interpolation::Step: std::copy_n(a, W, v); break;
+  const size_t i = static_cast<size_t>(p.segment), n = times.size();
+  const float* a = &values[i * width];
+  const float* b = a + width;
+  switch (interpolation) {
+    case Interpolation::Step: std::copy(a, a + width, out); return;
     case Interpolation::Linear:
-      for (int k = 0; k < W; ++k) v[k] = a[k] + (b[k] - a[k]) * p.s;
-      break;
-    case Interpolation::Smooth:
-      if (!c.tangents.empty()) {
-        const float* m0 = &c.tangents[i * 2 * W];
-        const float* m1 = m0 + W;
-        for (int k = 0; k < W; ++k) v[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
-      } else {
-        const size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
-        for (int k = 0; k < W; ++k)
-          v[k] = p.h00 * a[k] + p.w0 * TangentAt(c, before, i + 1, k) + p.h01 * b[k] + p.w1 * TangentAt(c, i, after, k);
+      for (int k = 0; k < width; ++k) out[k] = a[k] + (b[k] - a[k]) * p.s;
+      return;
+    case Interpolation::Smooth: {
+      if (!tangents.empty()) {
+        const float* m0 = &tangents[i * 2 * width];
+        const float* m1 = m0 + width;
+        for (int k = 0; k < width; ++k) out[k] = p.h00 * a[k] + p.w0 * m0[k] + p.h01 * b[k] + p.w1 * m1[k];
+        return;
       }
-      break;
-  }
-  std::copy_n(v, W, out);
-}
-
-void BlendAnyWidth(const AnimationCurve& c, const AnimationCurve::Point& p, float* out) {
-  switch (c.width) {
-    case 1: BlendWidth<1>(c, p, out); return;
-    case 2: BlendWidth<2>(c, p, out); return;
-    case 3: BlendWidth<3>(c, p, out); return;
-    default: BlendWidth<4>(c, p, out); return;
+      const size_t before = i > 0 ? i - 1 : i, after = i + 2 < n ? i + 2 : i + 1;
+      for (int k = 0; k < width; ++k)
+        out[k] = p.h00 * a[k] + p.w0 * TangentAt(*this, before, i + 1, k) + p.h01 * b[k] +
+                 p.w1 * TangentAt(*this, i, after, k);
+      return;
+    }
   }
 }
-
-}  // namespace
-
-void AnimationCurve::Blend(const Point& p, float* out) const { BlendAnyWidth(*this, p, out); }
 
 namespace {
 
@@ -137,8 +119,8 @@ void AppendFourWide(std::vector<float>& out, const float* numbers, int width) {
 }
 
 // Writes the values of a group's tracks at `p` into `out`, four numbers per track in the
-// group's order: the same expressions as BlendWidth, lane by lane, so the numbers in use
-// are exactly Blend's.
+// group's order: the same expressions as Blend, lane by lane, so the numbers in use are
+// exactly Blend's.
 void BlendGroup(const TrackGroup& g, Interpolation interpolation, const AnimationCurve::Point& p, float* out) {
   const size_t n = g.tracks.size();
   if (g.keys.empty()) {  // no keys: zeros, as Blend gives
@@ -181,7 +163,9 @@ int AnimationTrack::WidthOf(TrackProperty p) {
 
 namespace {
 
-void ApplyProperty(TrackProperty property, GameObject& target, const float* v) {
+// Sets a track's property on `target` from `v` (WidthOf numbers). A colour track on an
+// object without a renderer does nothing.
+void ApplyTrackValue(TrackProperty property, GameObject& target, const float* v) {
   Transform& t = target.transform();
   switch (property) {
     case TrackProperty::LocalPosition: t.localPosition = {v[0], v[1], v[2]}; return;
@@ -199,8 +183,6 @@ void ApplyProperty(TrackProperty property, GameObject& target, const float* v) {
 }
 
 }  // namespace
-
-void AnimationTrack::Apply(GameObject& target, const float* v) const { ApplyProperty(property, target, v); }
 
 void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets) {
   const std::vector<AnimationTrack>& tracks = clip.tracks;
@@ -226,7 +208,7 @@ void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* 
   // after every write that may call out).
   const AnimationTrack* track = tracks.data();
   for (size_t t = 0, n = tracks.size(); t < n; ++t, ++track)
-    if (GameObject* target = targets[t]) ApplyProperty(track->property, *target, &values[track->slot * 4]);
+    if (GameObject* target = targets[t]) ApplyTrackValue(track->property, *target, &values[track->slot * 4]);
 }
 
 std::vector<TrackGroup> GroupTracks(std::vector<AnimationTrack>& tracks) {

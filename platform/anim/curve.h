@@ -64,9 +64,6 @@ struct AnimationTrack {
 
   // The numbers a key holds for a property (3 for the pose, 1 for active, 4 for colours).
   static int WidthOf(TrackProperty p);
-  // Sets the property on `target` from `value` (WidthOf numbers). A colour track on an
-  // object without a renderer does nothing.
-  void Apply(GameObject& target, const float* value) const;
 };
 
 // The tracks of a clip that read one curve point (keys at the same times, the same
@@ -84,7 +81,8 @@ struct TrackGroup {
 };
 
 // Groups the tracks of a clip by curve point (setting each track's `point` and `slot`), so
-// a clip keyed as a whole locates its time once per sample. Prepares the tracks' curves.
+// a clip keyed as a whole locates its time once per sample. The tracks hold keys as the
+// controller loader reads them (width numbers per key); their curves get prepared.
 std::vector<TrackGroup> GroupTracks(std::vector<AnimationTrack>& tracks);
 
 struct AnimationClip;
@@ -93,7 +91,8 @@ struct AnimationClip;
 // track; a null one is skipped), locating the clip's curve points in `points` (one per
 // group, kept between samples). Every value is worked out first, group by group, into a
 // small dense buffer (exactly what each curve's Blend gives), then one pass writes them to
-// the targets in track order, so the arithmetic runs unbroken by the targets' memory.
+// the targets in track order, so the arithmetic runs unbroken by the targets' memory. A
+// colour track on an object without a renderer does nothing.
 void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets);
 
 // The property names a track may name, and their values.
