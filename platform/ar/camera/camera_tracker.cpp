@@ -1,6 +1,7 @@
 #include "platform/ar/camera/camera_tracker.h"
 
 #include <opencv2/calib3d.hpp>
+#include <opencv2/core/ocl.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
@@ -146,6 +147,9 @@ CameraTracker::CameraTracker(MarkerModel marker, TrackerSettings settings, std::
               settings.derivativeCutoff) {
   // One thread: the same frames give the same reports, and one core is what the app gets.
   cv::setNumThreads(1);
+  // No OpenCL either: a device would compute some steps in its own floats, and probing for
+  // one loads drivers the tracker never uses.
+  cv::ocl::setUseOpenCL(false);
   greyLevels_ = {marker_.grey};
   for (int i = 0; i < 3; ++i) {
     cv::Mat next;
