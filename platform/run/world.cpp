@@ -235,14 +235,21 @@ GameObject* World::CloneInto(const GameObject& original, Transform* parent,
   // Fields are copied once the whole tree exists, so references inside the
   // original tree land on the matching copies.
   for (auto& [src, dst] : pairs)
-    for (const FieldInfo* f : src->type().AllFields())
-      if (f->name != "enabled") f->copy(*dst, *src, remap);
+    for (const FieldInfo* f : CopiedFields(src->type())) f->copy(*dst, *src, remap);
   for (size_t i = first; i < store.size(); ++i) {
     GameObject& o = *store[i];
     const Transform* p = o.transform_.parent();
     o.SetActiveInHierarchy(o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
   }
   return root;
+}
+
+const std::vector<const FieldInfo*>& World::CopiedFields(const TypeInfo& type) {
+  auto [it, added] = copiedFields_.try_emplace(&type);
+  if (added)
+    for (const FieldInfo* f : type.AllFields())
+      if (f->name != "enabled") it->second.push_back(f);
+  return it->second;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
@@ -380,9 +387,19 @@ void World::ProcessDestroyQueue() {
   for (GameObject* o : trimmedObjects_)
     if (!o->destroyed_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
   trimmedObjects_.clear();
-  // A destroyed object goes whole, its components with it.
+  // A destroyed object goes whole, its components with it. Every object is
+  // looked at, and copies that came and went lie scattered over the heap: each
+  // is fetched some objects ahead.
   auto sweep = [](std::vector<std::unique_ptr<GameObject>>& store) {
-    std::erase_if(store, [](auto& o) { return o->destroyed_; });
+    constexpr size_t kAhead = 8;
+    size_t kept = 0, n = store.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(&store[i + kAhead]->destroyed_);
+      if (store[i]->destroyed_) continue;
+      if (kept != i) store[kept] = std::move(store[i]);
+      ++kept;
+    }
+    store.resize(kept);
   };
   sweep(objects_);
   sweep(templates_);
