@@ -21,7 +21,7 @@ BodyEntry* Physics::State::RegisteredBodyOf(ColliderEntry& e) {
 // are as when it was last placed: its Bullet object stands as it is.
 bool Physics::State::Standing(const ColliderEntry& e, const BodyEntry* body, bool trigger) {
   const Collider& c = *e.collider;
-  const Transform& t = c.transform();
+  const Transform& t = *e.transform;
   return e.placedFromRoot && !t.parent() && e.object && !e.own && body == e.body && trigger == e.trigger &&
          GroupOf(trigger, body) == e.group && t.localPosition == e.placedPosition &&
          t.localRotation == e.placedRotation && t.localScale == e.placedScale && c.center == e.placedCenter &&
@@ -34,7 +34,7 @@ void Physics::State::SyncCollider(ColliderEntry& e) {
   bool trigger = c.isTrigger;
   if (Standing(e, body, trigger)) return;
   bool own = body && !trigger && SameObject(body->rb->gameObject(), c.gameObject());
-  const Transform& t = c.transform();
+  const Transform& t = *e.transform;
   ShapeKey key = KeyOf(e.kind, c, t.lossyScale());
   if (body != e.body || own != e.own) {
     if (e.own && e.body) Detach(e);
@@ -69,7 +69,7 @@ void Physics::State::SyncCollider(ColliderEntry& e) {
   if (rebuild) {
     if (e.object) dynamics->removeCollisionObject(e.object.get());
     e.key = key;
-    e.shape = MakeShape(key);
+    e.shape = SharedShape(key);
     if (!e.object) {
       e.object = std::make_unique<btCollisionObject>();
       e.object->setUserIndex(1);
@@ -174,8 +174,27 @@ void Physics::State::Place(BodyEntry& b, bool jump) {
 }
 
 void Physics::State::SyncAll(float dt) {
-  for (auto& e : colliders)
-    if (e) SyncCollider(*e);
+  // Most colliders stand still and cost only a look at their entry, component
+  // and transform; those lie scattered over the heap once copies come and go,
+  // so each is fetched some colliders ahead.
+  const size_t n = colliders.size();
+  constexpr size_t kEntryAhead = 8, kPartsAhead = 4;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kEntryAhead < n && colliders[i + kEntryAhead]) {
+      const char* entry = reinterpret_cast<const char*>(colliders[i + kEntryAhead].get());
+      __builtin_prefetch(entry);
+      __builtin_prefetch(entry + 64);
+      __builtin_prefetch(entry + 128);
+    }
+    if (i + kPartsAhead < n && colliders[i + kPartsAhead]) {
+      const ColliderEntry& ahead = *colliders[i + kPartsAhead];
+      __builtin_prefetch(ahead.collider);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
+      __builtin_prefetch(ahead.transform);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+    }
+    if (colliders[i]) SyncCollider(*colliders[i]);
+  }
   for (auto& b : bodies) SyncBody(*b, dt);
 }
 

@@ -14,6 +14,7 @@
 namespace gemar {
 
 class Rigidbody;
+struct ColliderEntry;
 
 class Collider : public Component {
  public:
@@ -22,6 +23,9 @@ class Collider : public Component {
   // Given by the physics when the collider is first added (from 1, per world):
   // contacts are ordered by it, so their order never depends on addresses.
   uint64_t physicsSequence = 0;
+  // The physics' record of it while it is registered (opaque here): found
+  // from the collider itself, with no look-up as copies come and go.
+  ColliderEntry* physicsEntry = nullptr;
 
   // The body that moves this collider: on its object or the nearest ancestor.
   Rigidbody* attachedRigidbody() const;

@@ -3,6 +3,7 @@
 // that syncs, simulates, writes back and sends the contact notifications.
 #include "platform/physics/physics.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
@@ -11,9 +12,43 @@
 
 namespace gemar {
 
+namespace {
+// Bullet's world with its per-step box pass unchanged in what it does (every
+// object, in Bullet's order, through updateSingleAabb) but fetching each
+// object's memory some objects ahead: copies made and freed at a high rate lie
+// scattered over the heap, and without this the pass waits on every one.
+class PrefetchingDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override {
+    btCollisionObjectArray& objects = getCollisionObjectArray();
+    const int n = objects.size();
+    constexpr int kObjectAhead = 16, kPartsAhead = 8, kLeafAhead = 4;
+    for (int i = 0; i < n; ++i) {
+      if (i + kObjectAhead < n) {
+        const char* o = reinterpret_cast<const char*>(objects[i + kObjectAhead]);
+        // Its pose, and the shape, proxy, flags and state further on.
+        for (int line : {0, 64, 192, 256, 320}) __builtin_prefetch(o + line);
+      }
+      if (i + kPartsAhead < n) {
+        const btCollisionObject* o = objects[i + kPartsAhead];
+        __builtin_prefetch(o->getCollisionShape());
+        __builtin_prefetch(o->getBroadphaseHandle());
+      }
+      if (i + kLeafAhead < n)
+        if (auto* proxy = static_cast<const btDbvtProxy*>(objects[i + kLeafAhead]->getBroadphaseHandle()))
+          __builtin_prefetch(proxy->leaf);
+      btCollisionObject* o = objects[i];
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+};
+}  // namespace
+
 Physics::State::State(World& w) : world(w) {
   dispatcher = std::make_unique<btCollisionDispatcher>(&config);
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  dynamics = std::make_unique<PrefetchingDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
   dynamics->setGravity(ToBt(gravity));
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
   // Every box is brought up to date each step, also of colliders standing
@@ -82,24 +117,24 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 
 void Physics::Add(Collider& c) {
   State& s = *state_;
-  if (s.colliderOf.count(&c)) return;
+  if (c.physicsEntry) return;
   if (c.physicsSequence == 0) c.physicsSequence = s.nextSeq++;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
+  e->transform = &c.transform();
   e->handle = &c;
   e->seq = c.physicsSequence;
   e->kind = KindOf(c);
-  s.colliderOf[&c] = e.get();
+  c.physicsEntry = e.get();
   e->slot = s.colliders.size();
   s.colliders.push_back(std::move(e));
 }
 
 void Physics::Remove(Collider& c) {
   State& s = *state_;
-  auto it = s.colliderOf.find(&c);
-  if (it == s.colliderOf.end()) return;
-  ColliderEntry* e = it->second;
-  s.colliderOf.erase(it);
+  ColliderEntry* e = c.physicsEntry;
+  if (!e) return;
+  c.physicsEntry = nullptr;
   if (e->own) s.Detach(*e);
   if (e->object) s.dynamics->removeCollisionObject(e->object.get());
   e->object.reset();

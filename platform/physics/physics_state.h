@@ -47,38 +47,41 @@ inline bool SameObject(const GameObject& a, const GameObject& b) { return &a == 
 
 struct BodyEntry;
 
-// One registered collider.
+// One registered collider. What the sync before every step reads of a collider
+// that stands still comes first, within the entry's first cache lines.
 struct ColliderEntry {
   Collider* collider = nullptr;
-  Handle<Collider> handle;
-  uint64_t seq = 0;
-  bool removed = false;
+  const Transform* transform = nullptr;  // the collider's object's, fixed for its life
   ColliderShapeKind kind = ColliderShapeKind::Box;  // what sort of collider it is, found once
+  bool own = false;               // part of the body's shape (solid, on the body's object)
+  bool trigger = false;
+  bool removed = false;
+  // The local pose its Bullet object was last placed from (a collider on a root
+  // object): while these hold, the object stands where it was and is not placed again.
+  bool placedFromRoot = false;
+  int group = 0;
   // The registered body that carries it, as last looked up: valid while no body
   // came or went and no parent changed since.
   BodyEntry* linked = nullptr;
   uint64_t linkedAtBodies = ~uint64_t{0};
   uint64_t linkedAtParents = ~uint64_t{0};
-  size_t slot = 0;  // its place in State::colliders
   // Membership as of the last sync.
   BodyEntry* body = nullptr;      // the registered body carrying it, if any
-  Handle<Rigidbody> bodyHandle;
-  bool own = false;               // part of the body's shape (solid, on the body's object)
-  int childIndex = 0;             // its place in the body's compound shape
   ShapeKey key;
-  Vec3 scaledCenter{0, 0, 0};     // centre in the body's frame (own colliders)
-  bool trigger = false;
-  // A collider that is not part of a body's shape is its own Bullet object.
-  std::unique_ptr<btCollisionObject> object;
-  std::unique_ptr<btCollisionShape> shape;
-  int group = 0;
-  // The local pose its Bullet object was last placed from (a collider on a root
-  // object): while these hold, the object stands where it was and is not placed again.
-  bool placedFromRoot = false;
   Vec3 placedPosition{0, 0, 0};
   Quat placedRotation = math::Identity();
   Vec3 placedScale{1, 1, 1};
   Vec3 placedCenter{0, 0, 0};
+  // A collider that is not part of a body's shape is its own Bullet object.
+  std::unique_ptr<btCollisionObject> object;
+
+  Handle<Collider> handle;
+  uint64_t seq = 0;
+  size_t slot = 0;  // its place in State::colliders
+  Handle<Rigidbody> bodyHandle;
+  int childIndex = 0;             // its place in the body's compound shape
+  Vec3 scaledCenter{0, 0, 0};     // centre in the body's frame (own colliders)
+  std::shared_ptr<btCollisionShape> shape;
 };
 
 struct BodyEntry {
@@ -161,6 +164,9 @@ struct Physics::State {
   PairFilter filter;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
+  // Declared before the colliders that hold its shapes: a shape leaving takes its entry out.
+  std::unordered_map<ShapeKey, std::weak_ptr<btCollisionShape>, ShapeKeyHash> sharedShapes;
+
   uint64_t nextSeq = 1;
   uint64_t bodyChanges = 0;  // counts bodies registered and removed, for ColliderEntry::linked
   // Registration order; a removed collider leaves an empty slot until a quarter
@@ -169,7 +175,6 @@ struct Physics::State {
   size_t emptyColliderSlots = 0;
   void CloseColliderSlots();
   std::vector<std::unique_ptr<BodyEntry>> bodies;
-  std::unordered_map<const Collider*, ColliderEntry*> colliderOf;  // look-up only, never iterated
   std::unordered_map<const Rigidbody*, BodyEntry*> bodyOf;
   // Removed while something might still refer to them; freed when no delivery runs.
   std::vector<std::unique_ptr<ColliderEntry>> graveyardColliders;
@@ -196,6 +201,9 @@ struct Physics::State {
 
   // Shapes (shapes.cpp).
   void RebuildBodyShape(BodyEntry& b);
+  // The shape for a key, one for all the colliders that stand alone with that
+  // key (a thousand copies of a ball share one sphere); it goes with its last user.
+  std::shared_ptr<btCollisionShape> SharedShape(const ShapeKey& key);
 
   // Sync from the components before a step or a query, and back after the step (bodies.cpp).
   static int GroupOf(bool trigger, const BodyEntry* body) {

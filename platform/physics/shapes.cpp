@@ -52,6 +52,28 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeKey& k) {
   return nullptr;
 }
 
+size_t ShapeKeyHash::operator()(const ShapeKey& k) const {
+  std::hash<float> h;
+  size_t x = static_cast<size_t>(k.kind);
+  for (int i = 0; i < 3; ++i) x = x * 1000003u ^ h(k.dims[i]);
+  return x;
+}
+
+std::shared_ptr<btCollisionShape> Physics::State::SharedShape(const ShapeKey& key) {
+  // A size that is no number never equals itself: such a shape is its collider's own.
+  if (!std::isfinite(key.dims.x) || !std::isfinite(key.dims.y) || !std::isfinite(key.dims.z))
+    return std::shared_ptr<btCollisionShape>(MakeShape(key));
+  std::weak_ptr<btCollisionShape>& slot = sharedShapes[key];
+  if (auto shape = slot.lock()) return shape;
+  std::shared_ptr<btCollisionShape> shape(MakeShape(key).release(), [this, key](btCollisionShape* gone) {
+    delete gone;
+    auto it = sharedShapes.find(key);
+    if (it != sharedShapes.end() && it->second.expired()) sharedShapes.erase(it);
+  });
+  slot = shape;
+  return shape;
+}
+
 void Physics::State::RebuildBodyShape(BodyEntry& b) {
   b.shapeDirty = false;
   // Out of the world before its shapes go: Bullet's pair cache still refers to them.

@@ -3,6 +3,7 @@
 // key. Equal keys mean the shape need not be rebuilt. Internal to the physics.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/core/math.h"
@@ -20,6 +21,9 @@ struct ShapeKey {
   ColliderShapeKind kind = ColliderShapeKind::Box;
   Vec3 dims{0, 0, 0};  // box: half extents; sphere: radius in x; capsule: radius, full height, axis
   bool operator==(const ShapeKey&) const = default;
+};
+struct ShapeKeyHash {
+  size_t operator()(const ShapeKey& k) const;
 };
 
 // The kind of a box, sphere or capsule collider (found once, when it is added).

@@ -192,6 +192,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = obj.get();
   raw->live_ = true;
+  raw->sceneOrder_ = nextSceneOrder_++;
   objects_.push_back(std::move(obj));
   if (parent) raw->transform().SetParent(parent, false);
   return raw;
@@ -235,14 +236,21 @@ GameObject* World::CloneInto(const GameObject& original, Transform* parent,
   // Fields are copied once the whole tree exists, so references inside the
   // original tree land on the matching copies.
   for (auto& [src, dst] : pairs)
-    for (const FieldInfo* f : src->type().AllFields())
-      if (f->name != "enabled") f->copy(*dst, *src, remap);
+    for (const FieldInfo* f : CopiedFields(src->type())) f->copy(*dst, *src, remap);
   for (size_t i = first; i < store.size(); ++i) {
     GameObject& o = *store[i];
     const Transform* p = o.transform_.parent();
     o.SetActiveInHierarchy(o.activeSelf_ && (!p || p->gameObject().activeInHierarchy_));
   }
   return root;
+}
+
+const std::vector<const FieldInfo*>& World::CopiedFields(const TypeInfo& type) {
+  auto [it, added] = copiedFields_.try_emplace(&type);
+  if (added)
+    for (const FieldInfo* f : type.AllFields())
+      if (f->name != "enabled") it->second.push_back(f);
+  return it->second;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
@@ -269,6 +277,7 @@ GameObject* World::Spawn(const GameObject& original, Transform* parent, const Po
     GameObject& o = *objects_[i];
     created.push_back(&o);
     o.live_ = true;
+    o.sceneOrder_ = nextSceneOrder_++;
     for (auto& c : o.components_) Track(*c);
   }
   WakeInOrder(created);
@@ -326,6 +335,7 @@ void World::DestroyTree(GameObject& root) {
       c->destroyed_ = true;
       c->Expire();
     }
+    if (o->live_) destroyedObjects_.push_back(o);
     o->live_ = false;
     o->Expire();
   }
@@ -380,12 +390,26 @@ void World::ProcessDestroyQueue() {
   for (GameObject* o : trimmedObjects_)
     if (!o->destroyed_) std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
   trimmedObjects_.clear();
-  // A destroyed object goes whole, its components with it.
-  auto sweep = [](std::vector<std::unique_ptr<GameObject>>& store) {
-    std::erase_if(store, [](auto& o) { return o->destroyed_; });
-  };
-  sweep(objects_);
-  sweep(templates_);
+  // A destroyed object goes whole, its components with it. The scene's
+  // objects keep their order, so each destroyed one is found by its place in
+  // it, and the rest move up without being looked at.
+  if (!destroyedObjects_.empty()) {
+    std::vector<size_t> gaps;
+    gaps.reserve(destroyedObjects_.size());
+    for (GameObject* o : destroyedObjects_) {
+      auto at = std::lower_bound(objects_.begin(), objects_.end(), o->sceneOrder_,
+                                 [](const std::unique_ptr<GameObject>& x, uint64_t order) { return x->sceneOrder_ < order; });
+      if (at != objects_.end() && at->get() == o) gaps.push_back(static_cast<size_t>(at - objects_.begin()));
+    }
+    destroyedObjects_.clear();
+    std::sort(gaps.begin(), gaps.end());
+    gaps.push_back(objects_.size());  // an end mark: every gap is followed by one
+    size_t kept = gaps.front();
+    for (size_t g = 0; g + 1 < gaps.size(); ++g)
+      for (size_t i = gaps[g] + 1; i < gaps[g + 1]; ++i) objects_[kept++] = std::move(objects_[i]);
+    objects_.resize(kept);
+  }
+  std::erase_if(templates_, [](auto& o) { return o->destroyed_; });
 }
 
 std::vector<GameObject*> World::Roots() const {
@@ -436,6 +460,7 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
   live_.clear();
   emptyLiveSlots_ = 0;
   destroyedComponents_.clear();
+  destroyedObjects_.clear();
   trimmedObjects_.clear();
   for (auto& list : steps_) list.clear();
   unstarted_.clear();
@@ -445,6 +470,7 @@ void World::ReplaceScene(std::vector<std::unique_ptr<GameObject>> objects,
   for (auto& t : templates_) t->isTemplate_ = true;
   for (auto& o : objects_) {
     o->live_ = true;
+    o->sceneOrder_ = nextSceneOrder_++;
     for (auto& c : o->components_) Track(*c);
   }
   // Every Awake and OnEnable of the scene runs before any Start.

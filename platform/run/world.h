@@ -142,6 +142,9 @@ class World {
     Quat rotation;
   };
   GameObject* Spawn(const GameObject& original, Transform* parent, const Pose* pose);
+  // The fields a copy takes from its original (all but `enabled`, which is
+  // copied with the component), per type: found once, not at every copy.
+  const std::vector<const FieldInfo*>& CopiedFields(const TypeInfo& type);
   template <class F>
   void ForEachLive(Step step, F&& f);
   void DestroyTree(GameObject& obj);
@@ -192,7 +195,10 @@ class World {
   size_t destroyedSinceSweep_ = 0;
   std::vector<Component*> destroyedComponents_;  // since the last sweep: what leaves the lists
   std::vector<GameObject*> trimmedObjects_;      // objects that stay but lost a component since then
+  std::vector<GameObject*> destroyedObjects_;    // scene objects destroyed since then, freed at the sweep
+  uint64_t nextSceneOrder_ = 0;                  // objects_ is ordered by GameObject::sceneOrder_
   std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::kCount)];
+  std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> copiedFields_;
   double fixedAccumulator_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // they are kept as models for spawning and never run).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,7 @@ class GameObject : public Object {
   bool isTemplate_ = false;
   bool live_ = false;
   bool destroyed_ = false;
+  uint64_t sceneOrder_ = 0;  // given as it joins the scene: rises along the world's object list
 };
 
 template <class T>

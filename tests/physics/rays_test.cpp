@@ -2,6 +2,8 @@
 // hits, the ray through a screen point, and presses on colliders.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/camera.h"
 #include "tests/physics/physics_rig.h"
 #include "tests/support/expect_vec.h"
@@ -30,6 +32,40 @@ std::string Names(const std::vector<RaycastHit>& hits) {
   std::string out;
   for (auto& h : hits) out += (out.empty() ? "" : " ") + h.collider->gameObject().name;
   return out;
+}
+
+// Colliders of one size share one shape in Bullet; each still keeps its own
+// size as it changes, and a size whose every user went is made afresh.
+TEST(Raycast, CollidersOfOneSizeEachKeepTheirOwnSize) {
+  PhysicsWorld t;
+  SphereCollider* a = t.Sphere(t.Object("A", {0, 0, 0}));
+  SphereCollider* b = t.Sphere(t.Object("B", {5, 0, 0}));
+  auto distanceAt = [&](float x) {
+    RaycastHit hit;
+    return t.physics().Raycast(Ray{{x, 0, -10}, {0, 0, 1}}, hit) ? hit.distance : -1.0f;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> change;
+    float atA, atB;  // how far the ray along each row goes before it meets a sphere
+  } changes[] = {
+      {"both of one radius", [] {}, 9.5f, 9.5f},
+      {"A grows", [&] { a->radius = 2; }, 8, 9.5f},
+      {"B scaled up", [&] { b->transform().localScale = {3, 3, 3}; }, 8, 8.5f},
+      {"A back to B's first size", [&] { a->radius = 0.5f; }, 9.5f, 8.5f},
+      {"both gone", [&] {
+         t.world.Destroy(&a->gameObject());
+         t.world.Destroy(&b->gameObject());
+       }, -1, -1},
+      {"a new one of a size no one has now", [&] { t.Sphere(t.Object("C", {0, 0, 0}), 1.5f); }, 8.5f, -1},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    t.Steps();
+    EXPECT_NEAR(c.atA, distanceAt(0), 1e-4f);
+    EXPECT_NEAR(c.atB, distanceAt(5), 1e-4f);
+  }
 }
 
 TEST(Raycast, MasksDistanceAndTriggers) {

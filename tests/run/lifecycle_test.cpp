@@ -263,6 +263,42 @@ TEST_F(Lifecycle, SurvivorsOfManyRemovalsKeepTheirOrder) {
   EXPECT_EQ(12u * 4, Probe::Journal().size()) << "each survivor steps once a frame: fixed, update, late, gui";
 }
 
+// The scene's object list closes over what went at the end of each frame
+// and keeps the order of what stays, however the removals fall.
+TEST_F(Lifecycle, ObjectListKeepsItsOrderThroughRemovals) {
+  for (int i = 0; i < 8; ++i) {
+    GameObject* o = t.Make("P" + std::to_string(i));
+    if (i == 3) t.Make("C3", o);
+  }
+  auto names = [&] {
+    std::string out;
+    for (auto& o : t.world.objects()) out += (out.empty() ? "" : " ") + o->name;
+    return out;
+  };
+  ASSERT_EQ("P0 P1 P2 P3 C3 P4 P5 P6 P7", names());
+  struct Frame {
+    const char* what;
+    std::vector<std::string> destroy;  // in this order, in one frame
+    std::vector<std::string> make;     // made in the same frame, before the removals
+    const char* after;
+  } frames[] = {
+      {"the first", {"P0"}, {}, "P1 P2 P3 C3 P4 P5 P6 P7"},
+      {"the last and two between, out of order", {"P7", "P2", "P5"}, {}, "P1 P3 C3 P4 P6"},
+      {"a child alone", {"C3"}, {}, "P1 P3 P4 P6"},
+      {"one made and one gone together", {"P1"}, {"N0"}, "P3 P4 P6 N0"},
+      {"one made and gone in the same frame", {"N1"}, {"N1"}, "P3 P4 P6 N0"},
+      {"all that is left", {"P3", "P4", "P6", "N0"}, {}, ""},
+      {"a fresh start", {}, {"N2", "N3"}, "N2 N3"},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.what);
+    for (const std::string& n : f.make) t.Make(n);
+    for (const std::string& n : f.destroy) t.world.Destroy(t.world.Find(n.front() == 'C' ? "P3/" + n : n));
+    t.Step();
+    EXPECT_EQ(f.after, names());
+  }
+}
+
 TEST_F(Lifecycle, InactiveObjectIsDestroyedWithoutOnDisable) {
   GameObject* obj = t.Make("P");
   t.Add<Probe>(obj);
