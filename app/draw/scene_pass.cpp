@@ -17,6 +17,9 @@ namespace gemar {
 
 namespace {
 
+// The scene's lights are directional and diffuse: lit at the vertices, the
+// light is the same on flat faces and smooth across curved ones, and the
+// software renderer does the sums once per vertex instead of once per pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -28,12 +31,31 @@ uniform float heightAmplitude;  // the material's "_HeightAmplitude": the top sw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef LIT
+uniform vec3 ambient;
+uniform int lightCount;
+uniform vec3 lightDirection[4];
+uniform vec3 lightColor[4];
+out vec3 vLightFront;
+out vec3 vLightBack;
+#endif
 void main() {
   vec3 p = position + vec3(heightAmplitude * (position.y + 0.5), 0.0, 0.0);
   vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(normalMatrix) * normal;
   vUv = uv;
+#ifdef LIT
+  // Lit on both sides (primitives are seen from inside too: planes, quads);
+  // each pixel takes the side it shows.
+  vec3 n = normalize(vNormal);
+  vLightFront = vLightBack = ambient;
+  for (int i = 0; i < lightCount; ++i) {
+    float facing = dot(n, -lightDirection[i]);
+    vLightFront += lightColor[i] * max(facing, 0.0);
+    vLightBack += lightColor[i] * max(-facing, 0.0);
+  }
+#endif
   gl_Position = viewProjection * world;
 }
 )";
@@ -56,10 +78,8 @@ uniform vec4 lightPos;       // w 1: a point the light is at; w 0: xyz is the wa
 #endif
 #ifdef LIT
 uniform vec3 cameraPosition;
-uniform vec3 ambient;
-uniform int lightCount;
-uniform vec3 lightDirection[4];
-uniform vec3 lightColor[4];
+in vec3 vLightFront;
+in vec3 vLightBack;
 #endif
 #ifdef PROJECTED
 uniform mat4 projectorMatrix;
@@ -93,12 +113,7 @@ void main() {
 #else
   vec3 rgb = albedo.rgb;
 #ifdef LIT
-  // Lit from both sides: primitives are seen from inside too (planes, quads).
-  vec3 n = normalize(vNormal);
-  if (dot(n, cameraPosition - vWorld) < 0.0) n = -n;
-  vec3 light = ambient;
-  for (int i = 0; i < lightCount; ++i) light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
-  rgb = albedo.rgb * light;
+  rgb = albedo.rgb * (dot(vNormal, cameraPosition - vWorld) < 0.0 ? vLightBack : vLightFront);
 #endif
   rgb += emission.rgb;
 #ifdef PROJECTED
