@@ -280,11 +280,15 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaq
     opaque.push_back({model, &kMarkerMaterial, &r.meshes.Primitive(Mesh::Plane), true, t.id, depthOf(model)});
   }
   std::stable_sort(clear.begin(), clear.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+  // Opaque meshes near to far: what is hidden behind them fails the depth test before it is shaded.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
 
   MeshFrame frame = FrameOf(world, view);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, frame.projector ? r.textures.Get(frame.projector->material.texture).id : r.textures.white().id);
   glActiveTexture(GL_TEXTURE0);
+  bool viewMirrored = glm::determinant(glm::mat3(view.view)) < 0;
+  bool cull = true;  // see-through meshes show their far side through the near one
   Shader* current = nullptr;
   std::vector<const Shader*> set;  // the programs given this frame's uniforms
   auto draw = [&](const MeshItem& item) {
@@ -314,6 +318,15 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaq
       glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, item.texture);
+    // An opaque closed surface shows only its outside: the triangles facing away are not drawn.
+    // Which way round they wind on the screen follows the mesh, a mirroring model and the view.
+    if (cull && item.mesh->facing != 0) {
+      glEnable(GL_CULL_FACE);
+      bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+      glFrontFace((item.mesh->facing > 0) != (mirrored != viewMirrored) ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     MeshLibrary::Draw(*item.mesh);
   };
   glDisable(GL_BLEND);
@@ -321,10 +334,14 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaq
   for (auto& item : opaque) draw(item);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   afterOpaque();
   current = nullptr;
+  cull = false;
   for (auto& item : clear) draw(item);
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 

@@ -66,6 +66,31 @@ TEST(Pictures, DisabledRenderersAndInactiveObjectsDrawNothing) {
         [](World& world, const Picture& p) { EXPECT_EQ(AtWorld(world, p, {0, 0, 5}), (Rgb{0, 0, 255})); });
 }
 
+// Opaque closed meshes are drawn without their far side: a small blue sphere
+// inside the green cube must stay hidden, whichever way the cube is turned or
+// mirrored (a mirroring scale turns its triangles' winding on the screen).
+TEST(Pictures, AClosedMeshHidesWhatIsInsideItMirroredOrNot) {
+  struct Case {
+    Vec3 scale;
+    Vec3 angles;
+  } cases[] = {{{0.6f, 0.6f, 0.6f}, {0, 0, 0}}, {{-0.6f, 0.6f, 0.6f}, {0, 0, 0}}, {{0.6f, -0.6f, -0.6f}, {20, 35, 0}},
+               {{-0.6f, -0.6f, -0.6f}, {0, 140, 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale.x << " " << c.scale.y << " " << c.scale.z);
+    Shoot(DrawScenario("renderers.yaml"), 0.1, kW, kH,
+          [&](World& world) {
+            Transform& cube = world.Find("Shown")->transform();
+            cube.localScale = c.scale;
+            cube.SetLocalEulerAngles(c.angles);
+            GameObject* inside = world.Find("Disabled");
+            inside->GetComponent<MeshRenderer>()->SetEnabled(true);
+            inside->transform().SetPosition({-1, 0, 5});
+            inside->transform().localScale = Vec3(0.3f);
+          },
+          [](World& world, const Picture& p) { EXPECT_EQ(AtWorld(world, p, {-1, 0, 5}), (Rgb{0, 255, 0})); });
+  }
+}
+
 TEST(Pictures, LineDrawerBlendsFromItsStartColourToItsEndColour) {
   Shoot(DrawScenario("lines.yaml"), 0.1, kW, kH, nullptr, [](World& world, const Picture& p) {
     Rgb start = AtWorld(world, p, {-1.15f, 0.02f, 5}), end = AtWorld(world, p, {1.15f, 0.02f, 5});
