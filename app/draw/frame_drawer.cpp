@@ -153,6 +153,8 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
     view.markerPictures = frame == nullptr;
     DrawScene(world, r, view);
   }
+  // The flat part of the screen goes on the resolved picture: it smooths its own edges.
+  if (layered) state_->layer->Resolve();
   DrawCanvases(world, r, screen);
   state_->gui.Draw(world.gui(), screen, o.screenWidth, o.screenHeight);
   if (layered) state_->layer->End(r, static_cast<GLuint>(outer), shown, world.time().realtimeSinceStartup);
