@@ -1,15 +1,16 @@
 // Offscreen frame time of the drawer on Mesa (the software renderer when no GPU
 // is there), at 540 × 960 and 1080 × 1920, for the home hub and for the
 // busiest scene (the butterfly game with the gem tracked: the most renderers
-// and widgets on screen). Counters: `fps` (frames drawn a second, glFinish
-// included, read-back excluded; the aim is at least 60 for the busiest scene
-// at 540 × 960 on 2 cores) and `ratio`
-// (frame time over a clear-only frame of the same size in the same run).
-// The busiest scene is also drawn as the player and `gemar shot` draw it, four
-// times multisampled (with the contact shadows on the gem): /540/960/4/0 into
-// a multisampled picture (shot), /540/960/0/4 through the drawer's own
-// multisampled layer into a plain framebuffer (the player's window). Aim: 60
-// fps on 2 cores (taskset -c 0,1).
+// and widgets on screen, with their contact shadows on the gem). Counters:
+// `fps` (frames drawn a second, glFinish included, read-back excluded; the aim
+// is at least 60 for the busiest scene at 540 × 960 on 2 cores: taskset -c 0,1
+// and LP_NUM_THREADS=2) and `ratio` (frame time over a clear-only frame of the
+// same size in the same run).
+// The busiest scene is also drawn four times multisampled, as `gemar shot`
+// (/540/960/4/0) and the player (/540/960/4/1: the same, with scene fades on,
+// so the last picture is kept) draw it: the drawer's own multisampled
+// framebuffer for the 3D part, resolved into a plain one for the canvas and
+// put on the target, a framebuffer without samples as the player's window is.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,11 +47,9 @@ steps:
   - wait: 2
 )";
 
-// Arguments: width and height; the picture's and the drawer's samples are given.
-void DrawFrames(benchmark::State& state, const char* name, const char* scenario, int targetSamples = 0,
-                int drawerSamples = 0) {
+// Arguments: width and height; the drawer's samples and whether it fades scene changes are given.
+void DrawFrames(benchmark::State& state, const char* name, const char* scenario, int samples = 0, bool fades = false) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  bool sampled = targetSamples > 1 || drawerSamples > 1;
   std::string error;
   if (!OffscreenContext::Shared(error)) {
     state.SkipWithError(error.c_str());
@@ -59,13 +58,13 @@ void DrawFrames(benchmark::State& state, const char* name, const char* scenario,
   RunOptions run;
   run.stopAt = 2.2;
   run.atStop = [&](World& world) {
-    OffscreenTarget target(width, height, targetSamples);
+    OffscreenTarget target(width, height, 0);
     if (!target.error().empty()) {
       state.SkipWithError(target.error().c_str());
       return;
     }
     target.Bind();
-    FrameDrawer drawer(DrawOptions{.assetsDir = "assets", .samples = drawerSamples, .fadeSeconds = sampled ? 0.25 : 0});
+    FrameDrawer drawer(DrawOptions{.assetsDir = "assets", .fontPath = "", .samples = samples, .fadeSeconds = fades ? 0.25 : 0});
     drawer.Draw(world, 0, 0, width, height);  // textures and glyph atlases are made here, outside the measurement
     glFinish();
     using Clock = std::chrono::steady_clock;
@@ -101,11 +100,11 @@ void BM_DrawBusiestScene(benchmark::State& state) { DrawFrames(state, "busiest",
 BENCHMARK(BM_DrawHomeHub)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawBusiestScene)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_DrawBusiestSceneMultisampled(benchmark::State& state) {
-  DrawFrames(state, "busiest", kBusiest, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+  DrawFrames(state, "busiest", kBusiest, static_cast<int>(state.range(2)), state.range(3) != 0);
 }
 BENCHMARK(BM_DrawBusiestSceneMultisampled)
     ->Args({540, 960, 4, 0})
-    ->Args({540, 960, 0, 4})
+    ->Args({540, 960, 4, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -19,14 +19,17 @@ namespace gemar {
 class World;
 class Button;
 
+// The mesh programs for each set of material features (scene_pass.cpp).
+ShaderVariants MeshShaders();
+
 struct DrawResources {
-  explicit DrawResources(const std::string& assetsDir) : textures(assetsDir) {}
+  explicit DrawResources(const std::string& assetsDir) : textures(assetsDir), meshShaders(MeshShaders()) {}
   MeshLibrary meshes;
   QuadBatch quads;
   TextureCache textures;
   Font font;       // body text (and the 3D text of scenes)
   Font titleFont;  // titles on the canvas; body text's font when it did not load
-  Shader meshShader;
+  ShaderVariants meshShaders;
   std::string problem;
   // The canvas's look: the style asset, and its rounded controls and shadows.
   UiStyle style;
@@ -51,7 +54,9 @@ struct SceneView {
 inline constexpr const char* kMarkerPicture = "marker/gem.png";
 inline constexpr const char* kCameraPicture = "camera/table.png";
 
-bool BuildMeshShader(Shader& shader, std::string& error);
+// Builds the mesh programs most draws use (lit, with and without a texture;
+// the marker picture) before the first frame, so that a fault shows at once.
+void BuildMeshShaders(DrawResources& r);
 // The camera background covering the screen (cropped to keep its aspect): the
 // camera's own picture when `frame` is given (its rows uploaded top first),
 // otherwise the table-top picture.

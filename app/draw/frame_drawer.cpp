@@ -59,7 +59,7 @@ struct FrameDrawer::State {
 FrameDrawer::FrameDrawer(DrawOptions options) : state_(std::make_unique<State>(options)) {
   std::string error;
   auto note = [&](const std::string& e) { state_->problem += (state_->problem.empty() ? "" : "\n") + e; };
-  if (!BuildMeshShader(state_->r.meshShader, error)) note(error);
+  BuildMeshShaders(state_->r);  // problem() reports one that does not build
   if (!state_->r.quads.ok()) note(state_->r.quads.error());
   if (!state_->r.rounded.ok()) note(state_->r.rounded.error());
   if (!state_->look.notes.empty()) note(state_->look.notes);
@@ -75,6 +75,7 @@ std::string FrameDrawer::problem() const {
   if (!textures.empty() && textures.back() == '\n') textures.pop_back();
   if (state_->layer && !state_->layer->problem().empty())
     textures += (textures.empty() ? "" : "\n") + state_->layer->problem();
+  if (!state_->r.meshShaders.error().empty()) textures += (textures.empty() ? "" : "\n") + state_->r.meshShaders.error();
   if (!state_->gui.problem().empty()) textures += (textures.empty() ? "" : "\n") + state_->gui.problem();
   if (state_->problem.empty()) return textures;
   return textures.empty() ? state_->problem : state_->problem + "\n" + textures;
@@ -152,6 +153,8 @@ void FrameDrawer::Draw(World& world, int x, int y, int width, int height) {
     view.markerPictures = frame == nullptr;
     DrawScene(world, r, view);
   }
+  // The flat part of the screen goes on the resolved picture: it smooths its own edges.
+  if (layered) state_->layer->Resolve();
   DrawCanvases(world, r, screen);
   state_->gui.Draw(world.gui(), screen, o.screenWidth, o.screenHeight);
   if (layered) state_->layer->End(r, static_cast<GLuint>(outer), shown, world.time().realtimeSinceStartup);

@@ -1,7 +1,9 @@
 #include "app/draw/meshes.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <numbers>
 
 #include "app/draw/texture_cache.h"
@@ -90,8 +92,12 @@ MeshData Cylinder() {
       float a = 2 * kPi * static_cast<float>(s) / 24;
       m.vertices.push_back({{0.5f * std::sin(a), y, 0.5f * std::cos(a)}, normal, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)}});
     }
-    for (unsigned s = 0; s < 24; ++s)
-      for (unsigned i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
+    // Both caps wind counter-clockwise seen from outside, as the side does.
+    for (unsigned s = 0; s < 24; ++s) {
+      unsigned a = centre + 1 + s, b = centre + 2 + s;
+      if (y < 0) std::swap(a, b);
+      for (unsigned i : {centre, a, b}) m.indices.push_back(i);
+    }
   }
   return m;
 }
@@ -122,6 +128,39 @@ MeshData BuildPrimitive(Mesh mesh) {
   return Cube();
 }
 
+int ClosedFacing(const MeshData& mesh) {
+  if (mesh.indices.empty()) return 0;
+  // Vertices are matched by position (seams repeat them with other normals or
+  // uvs), on a grid far finer than the mesh.
+  Bounds box = mesh.bounds();
+  float cell = std::max({box.size().x, box.size().y, box.size().z}) * 1e-5f;
+  if (cell <= 0) return 0;
+  auto key = [&](unsigned i) {
+    Vec3 p = glm::round(mesh.vertices[i].position / cell);
+    return std::array<long, 3>{static_cast<long>(p.x), static_cast<long>(p.y), static_cast<long>(p.z)};
+  };
+  // Each edge of a closed, consistently wound surface is run once each way.
+  std::map<std::pair<std::array<long, 3>, std::array<long, 3>>, int> edges;
+  int with = 0, against = 0;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    unsigned i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+    std::array<long, 3> k[3] = {key(i[0]), key(i[1]), key(i[2])};
+    if (k[0] == k[1] || k[1] == k[2] || k[2] == k[0]) continue;  // a sliver at a pole covers nothing
+    const MeshVertex &a = mesh.vertices[i[0]], &b = mesh.vertices[i[1]], &c = mesh.vertices[i[2]];
+    float facing = glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal);
+    (facing >= 0 ? with : against)++;
+    for (int e = 0; e < 3; ++e) {
+      const auto &from = k[e], &to = k[(e + 1) % 3];
+      if (from < to) ++edges[{from, to}];
+      else --edges[{to, from}];
+    }
+  }
+  if (with > 0 && against > 0) return 0;
+  for (const auto& [edge, runs] : edges)
+    if (runs != 0) return 0;
+  return with > 0 ? 1 : against > 0 ? -1 : 0;
+}
+
 namespace {
 
 GpuMesh Upload(const MeshData& data) {
@@ -140,6 +179,7 @@ GpuMesh Upload(const MeshData& data) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   g.count = static_cast<GLsizei>(data.indices.size());
+  g.facing = ClosedFacing(data);
   glBindVertexArray(0);
   return g;
 }
@@ -178,6 +218,7 @@ const std::vector<GpuModelPart>& MeshLibrary::Of(const ModelRef& model) {
   LoadedModel loaded{model, {}};
   for (const ModelPart& part : model->parts) {
     GpuModelPart gpu{Upload(part.mesh), part.baseColor, 0};
+    gpu.mesh.facing = 0;  // drawn as authored: a model's materials are often double-sided
     if (!part.texture.empty()) {
       Picture picture{part.textureWidth, part.textureHeight, part.texture};
       gpu.texture = TextureCache::Upload(picture, true).id;

@@ -18,11 +18,19 @@ namespace gemar {
 // The geometry of a primitive, built on the CPU (also what the tests inspect).
 MeshData BuildPrimitive(Mesh mesh);
 
+// 1 when the mesh is a closed surface whose triangles all wind
+// counter-clockwise seen from where their normals point, -1 when all wind the
+// other way, 0 when it is open (a plane, a ribbon) or mixed. Only the outside
+// of a closed surface can be seen, so an opaque one is drawn without its
+// triangles that face away.
+int ClosedFacing(const MeshData& mesh);
+
 // One mesh in a vertex array (position 0, normal 1, uv 2).
 struct GpuMesh {
   GLuint vao = 0;
   GLuint buffers[2] = {};
   GLsizei count = 0;
+  int facing = 0;  // ClosedFacing of its data
 };
 
 // A model's parts on the GPU, each with its base colour and texture (0: none).

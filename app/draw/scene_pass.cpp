@@ -17,6 +17,9 @@ namespace gemar {
 
 namespace {
 
+// The scene's lights are directional and diffuse: lit at the vertices, the
+// light is the same on flat faces and smooth across curved ones, and the
+// software renderer does the sums once per vertex instead of once per pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -28,83 +31,120 @@ uniform float heightAmplitude;  // the material's "_HeightAmplitude": the top sw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#ifdef LIT
+uniform vec3 ambient;
+uniform int lightCount;
+uniform vec3 lightDirection[4];
+uniform vec3 lightColor[4];
+out vec3 vLightFront;
+out vec3 vLightBack;
+#endif
 void main() {
   vec3 p = position + vec3(heightAmplitude * (position.y + 0.5), 0.0, 0.0);
   vec4 world = model * vec4(p, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(normalMatrix) * normal;
   vUv = uv;
+#ifdef LIT
+  // Lit on both sides (primitives are seen from inside too: planes, quads);
+  // each pixel takes the side it shows.
+  vec3 n = normalize(vNormal);
+  vLightFront = vLightBack = ambient;
+  for (int i = 0; i < lightCount; ++i) {
+    float facing = dot(n, -lightDirection[i]);
+    vLightFront += lightColor[i] * max(facing, 0.0);
+    vLightBack += lightColor[i] * max(-facing, 0.0);
+  }
+#endif
   gl_Position = viewProjection * world;
 }
 )";
 
+// The mesh program's features (see MeshFeature): a draw's program has only
+// the code its material needs.
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 color;
 uniform vec4 emission;
+#if defined(TEXTURED) || defined(NIGHT)
 uniform sampler2D tex;
 uniform vec4 texTransform;  // scale xy, offset zw
-uniform int night;          // 1: a night texture where the surface faces away from the light below
-uniform sampler2D nightTex;
-uniform vec4 lightPos;      // w 1: a point the light is at; w 0: xyz is the way the light shines
-uniform int unlit;
-uniform int patterned;      // 1: tex holds marks over the colour (alpha: how much they cover)
+#endif
+#ifdef NIGHT
+uniform sampler2D nightTex;  // where the surface faces away from the light below
+uniform vec4 lightPos;       // w 1: a point the light is at; w 0: xyz is the way the light shines
+#endif
+#ifdef LIT
 uniform vec3 cameraPosition;
-uniform vec3 ambient;
-uniform int lightCount;
-uniform vec3 lightDirection[4];
-uniform vec3 lightColor[4];
-uniform int projecting;
+in vec3 vLightFront;
+in vec3 vLightBack;
+#endif
+#ifdef PROJECTED
 uniform mat4 projectorMatrix;
 uniform sampler2D projectorTex;
 uniform vec4 projectorColor;
 uniform vec4 projectorTransform;
 uniform float projectorOpacity;  // the material's "_Opacity" (1 without one)
 uniform float projectorCircle;   // its "_MoveCirle": a ring of that size (< 0 without one)
+#endif
 out vec4 fragColor;
 void main() {
+#if defined(TEXTURED) || defined(NIGHT)
   vec2 uv = vUv * texTransform.xy + texTransform.zw;
   vec4 texel = texture(tex, uv);
-  vec4 albedo = patterned == 1 ? vec4(mix(color.rgb, texel.rgb, texel.a), color.a) : color * texel;
+#ifdef PATTERNED
+  // The texture holds marks over the colour (alpha: how much they cover).
+  vec4 albedo = vec4(mix(color.rgb, texel.rgb, texel.a), color.a);
+#else
+  vec4 albedo = color * texel;
+#endif
+#else
+  vec4 albedo = color;
+#endif
+#ifdef NIGHT
+  vec3 toLight = lightPos.w > 0.5 ? lightPos.xyz - vWorld : -lightPos.xyz;
+  float facing = dot(normalize(vNormal), normalize(toLight));
+  // The day side is lit as usual; the night side shows the night picture unlit.
+  vec3 nightRgb = texture(nightTex, uv).rgb;
+  float day = smoothstep(-0.15, 0.15, facing);
+  fragColor = vec4(mix(nightRgb, albedo.rgb * (0.35 + 0.9 * max(facing, 0.0)), day) + emission.rgb, albedo.a);
+#else
   vec3 rgb = albedo.rgb;
-  if (night == 1) {
-    vec3 toLight = lightPos.w > 0.5 ? lightPos.xyz - vWorld : -lightPos.xyz;
-    float facing = dot(normalize(vNormal), normalize(toLight));
-    // The day side is lit as usual; the night side shows the night picture unlit.
-    vec3 nightRgb = texture(nightTex, uv).rgb;
-    float day = smoothstep(-0.15, 0.15, facing);
-    fragColor = vec4(mix(nightRgb, albedo.rgb * (0.35 + 0.9 * max(facing, 0.0)), day) + emission.rgb, albedo.a);
-    return;
-  }
-  if (unlit == 0) {
-    // Lit from both sides: primitives are seen from inside too (planes, quads).
-    vec3 n = normalize(vNormal);
-    if (dot(n, cameraPosition - vWorld) < 0.0) n = -n;
-    vec3 light = ambient;
-    for (int i = 0; i < lightCount; ++i) light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
-    rgb = albedo.rgb * light;
-  }
+#ifdef LIT
+  rgb = albedo.rgb * (dot(vNormal, cameraPosition - vWorld) < 0.0 ? vLightBack : vLightFront);
+#endif
   rgb += emission.rgb;
-  if (projecting == 1) {
-    vec4 p = projectorMatrix * vec4(vWorld, 1.0);
-    if (p.w > 0.0) {
-      vec3 q = p.xyz / p.w;
-      if (all(lessThanEqual(abs(q), vec3(1.0)))) {
-        vec4 c = projectorColor * texture(projectorTex, (q.xy * 0.5 + 0.5) * projectorTransform.xy + projectorTransform.zw);
-        // A round spot rather than the frustum's square; a ring when the
-        // material has a circle size (4 reaches the spot's edge).
-        float d = length(q.xy);
-        c.a *= projectorOpacity * (1.0 - smoothstep(0.9, 1.0, d));
-        if (projectorCircle >= 0.0) c.a *= 1.0 - smoothstep(0.0, 0.08, abs(d - projectorCircle * 0.25));
-        rgb = mix(rgb, c.rgb, c.a);
-      }
+#ifdef PROJECTED
+  vec4 p = projectorMatrix * vec4(vWorld, 1.0);
+  if (p.w > 0.0) {
+    vec3 q = p.xyz / p.w;
+    if (all(lessThanEqual(abs(q), vec3(1.0)))) {
+      vec4 c = projectorColor * texture(projectorTex, (q.xy * 0.5 + 0.5) * projectorTransform.xy + projectorTransform.zw);
+      // A round spot rather than the frustum's square; a ring when the
+      // material has a circle size (4 reaches the spot's edge).
+      float d = length(q.xy);
+      c.a *= projectorOpacity * (1.0 - smoothstep(0.9, 1.0, d));
+      if (projectorCircle >= 0.0) c.a *= 1.0 - smoothstep(0.0, 0.08, abs(d - projectorCircle * 0.25));
+      rgb = mix(rgb, c.rgb, c.a);
     }
   }
+#endif
   fragColor = vec4(rgb, albedo.a);
+#endif
 }
 )";
+
+// What a mesh's program does, bit by bit, in the order of kMeshFeatures.
+enum MeshFeature : unsigned {
+  kTextured = 1,   // a texture over the colour (not the white one)
+  kPatterned = 2,  // the texture is a pattern's marks
+  kNight = 4,      // a night side (and nothing else: it is lit its own way)
+  kLit = 8,        // the scene's lights (the marker picture is unlit)
+  kProjected = 16, // the projector's picture falls on it
+};
+const std::vector<std::string> kMeshFeatures = {"TEXTURED", "PATTERNED", "NIGHT", "LIT", "PROJECTED"};
 
 struct MeshItem {
   Mat4 model;
@@ -132,52 +172,78 @@ bool HasPose(TrackingStatus s) {
 
 Vec4 TexTransform(const Material& m) { return {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}; }
 
-void SetLights(World& world, Shader& s, const SceneView& view) {
-  int count = 0;
-  for (Light* light : world.FindObjectsOfType<Light>()) {
-    if (!light->enabled() || count == 4) continue;
-    std::string i = std::to_string(count);
-    s.Set(("lightDirection[" + i + "]").c_str(), light->transform().forward());
-    s.Set(("lightColor[" + i + "]").c_str(), Vec3(light->color) * light->intensity);
-    ++count;
-  }
-  if (count == 0) {
-    // A scene without lights would be flat ambient; light it from the viewer instead.
-    s.Set("lightDirection[0]", glm::normalize(Vec3(glm::inverse(view.view) * Vec4(0.2f, -0.4f, 1, 0))));
-    s.Set("lightColor[0]", Vec3(0.8f));
-    count = 1;
-  }
-  s.Set("lightCount", count);
-}
+// What every mesh program of a frame shares: the view, the lights and the projector.
+struct MeshFrame {
+  Mat4 viewProjection{1};
+  Vec3 cameraPosition{0};
+  int lightCount = 0;
+  Vec3 lightDirection[4];
+  Vec3 lightColor[4];
+  const Projector* projector = nullptr;
+};
 
-void SetProjector(World& world, DrawResources& r, Shader& s) {
-  Projector* projector = nullptr;
+MeshFrame FrameOf(World& world, const SceneView& view) {
+  MeshFrame f;
+  f.viewProjection = view.projection * view.view;
+  f.cameraPosition = view.cameraPosition;
+  for (Light* light : world.FindObjectsOfType<Light>()) {
+    if (!light->enabled() || f.lightCount == 4) continue;
+    f.lightDirection[f.lightCount] = light->transform().forward();
+    f.lightColor[f.lightCount] = Vec3(light->color) * light->intensity;
+    ++f.lightCount;
+  }
+  if (f.lightCount == 0) {
+    // A scene without lights would be flat ambient; light it from the viewer instead.
+    f.lightDirection[0] = glm::normalize(Vec3(glm::inverse(view.view) * Vec4(0.2f, -0.4f, 1, 0)));
+    f.lightColor[0] = Vec3(0.8f);
+    f.lightCount = 1;
+  }
   for (Projector* p : world.FindObjectsOfType<Projector>())
     if (p->enabled()) {
-      projector = p;
+      f.projector = p;
       break;
     }
-  s.Set("projecting", projector ? 1 : 0);
+  return f;
+}
+
+// The frame's uniforms, on a program about to draw for the first time in the
+// frame (uniforms a program does not have are ignored).
+void SetFrame(Shader& s, const MeshFrame& f) {
+  s.Set("viewProjection", f.viewProjection);
+  s.Set("cameraPosition", f.cameraPosition);
+  s.Set("ambient", Vec3(0.32f, 0.33f, 0.36f));
+  s.Set("tex", 0);
   s.Set("projectorTex", 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, projector ? r.textures.Get(projector->material.texture).id : r.textures.white().id);
-  glActiveTexture(GL_TEXTURE0);
-  if (!projector) return;
-  s.Set("projectorMatrix", projector->viewProjectionMatrix());
-  s.Set("projectorColor", projector->material.color);
-  s.Set("projectorTransform", TexTransform(projector->material));
-  const auto& floats = projector->material.floats;
-  auto opacity = floats.find("_Opacity");
-  auto circle = floats.find("_MoveCirle");
-  s.Set("projectorOpacity", opacity == floats.end() ? 1.0f : opacity->second);
-  s.Set("projectorCircle", circle == floats.end() ? -1.0f : circle->second);
+  s.Set("nightTex", 2);
+  s.Set("lightCount", f.lightCount);
+  for (int i = 0; i < f.lightCount; ++i) {
+    std::string at = "[" + std::to_string(i) + "]";
+    s.Set(("lightDirection" + at).c_str(), f.lightDirection[i]);
+    s.Set(("lightColor" + at).c_str(), f.lightColor[i]);
+  }
+  if (!f.projector) return;
+  const Material& m = f.projector->material;
+  s.Set("projectorMatrix", f.projector->viewProjectionMatrix());
+  s.Set("projectorColor", m.color);
+  s.Set("projectorTransform", TexTransform(m));
+  auto opacity = m.floats.find("_Opacity");
+  auto circle = m.floats.find("_MoveCirle");
+  s.Set("projectorOpacity", opacity == m.floats.end() ? 1.0f : opacity->second);
+  s.Set("projectorCircle", circle == m.floats.end() ? -1.0f : circle->second);
+}
+
+unsigned FeaturesOf(const MeshItem& item, const MeshFrame& f, GLuint white) {
+  if (item.nightTexture) return kNight | (item.patterned ? kPatterned : 0u);
+  unsigned set = item.unlit ? 0u : kLit;
+  if (item.texture != white) set |= kTextured | (item.patterned ? kPatterned : 0u);
+  if (f.projector) set |= kProjected;
+  return set;
 }
 
 // `afterOpaque` draws between the opaque and the see-through meshes.
 template <class AfterOpaque>
 void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaque afterOpaque) {
   std::vector<MeshItem> opaque, clear;
-  Mat4 viewProjection = view.projection * view.view;
   auto depthOf = [&](const Mat4& model) { return (view.view * model[3]).z; };
   for (MeshRenderer* mr : world.FindObjectsOfType<MeshRenderer>()) {
     if (!Shown(*mr)) continue;
@@ -214,37 +280,53 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaq
     opaque.push_back({model, &kMarkerMaterial, &r.meshes.Primitive(Mesh::Plane), true, t.id, depthOf(model)});
   }
   std::stable_sort(clear.begin(), clear.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth > b.depth; });
+  // Opaque meshes near to far: what is hidden behind them fails the depth test before it is shaded.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
 
-  Shader& s = r.meshShader;
-  if (!s.ok()) return;
-  s.Use();
-  s.Set("viewProjection", viewProjection);
-  s.Set("cameraPosition", view.cameraPosition);
-  s.Set("ambient", Vec3(0.32f, 0.33f, 0.36f));
-  s.Set("tex", 0);
-  s.Set("nightTex", 2);
-  SetLights(world, s, view);
-  SetProjector(world, r, s);
+  MeshFrame frame = FrameOf(world, view);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, frame.projector ? r.textures.Get(frame.projector->material.texture).id : r.textures.white().id);
+  glActiveTexture(GL_TEXTURE0);
+  bool viewMirrored = glm::determinant(glm::mat3(view.view)) < 0;
+  bool cull = true;  // see-through meshes show their far side through the near one
+  Shader* current = nullptr;
+  std::vector<const Shader*> set;  // the programs given this frame's uniforms
   auto draw = [&](const MeshItem& item) {
-    s.Set("model", item.model);
-    s.Set("normalMatrix", glm::transpose(glm::inverse(item.model)));
+    Shader* s = r.meshShaders.Get(FeaturesOf(item, frame, r.textures.white().id));
+    if (!s) return;
+    if (s != current) {
+      s->Use();
+      current = s;
+      if (std::find(set.begin(), set.end(), s) == set.end()) {
+        SetFrame(*s, frame);
+        set.push_back(s);
+      }
+    }
+    s->Set("model", item.model);
+    s->Set("normalMatrix", glm::transpose(glm::inverse(item.model)));
     // A "_TintColor" (the glow shaders' tint) colours the whole surface.
     auto tint = item.material->colors.find("_TintColor");
     Color by = tint == item.material->colors.end() ? Color(1) : tint->second;
-    s.Set("color", item.material->color * by * item.tint);
-    s.Set("patterned", item.patterned ? 1 : 0);
-    s.Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
-    s.Set("texTransform", TexTransform(*item.material));
-    s.Set("unlit", item.unlit ? 1 : 0);
-    s.Set("heightAmplitude", item.material->GetFloat("_HeightAmplitude"));
-    s.Set("night", item.nightTexture ? 1 : 0);
+    s->Set("color", item.material->color * by * item.tint);
+    s->Set("emission", Color(Vec3(item.material->emission) * Vec3(by), item.material->emission.a));
+    s->Set("texTransform", TexTransform(*item.material));
+    s->Set("heightAmplitude", item.material->GetFloat("_HeightAmplitude"));
     if (item.nightTexture) {
-      s.Set("lightPos", NightLight(*item.material));
+      s->Set("lightPos", NightLight(*item.material));
       glActiveTexture(GL_TEXTURE2);
       glBindTexture(GL_TEXTURE_2D, item.nightTexture);
       glActiveTexture(GL_TEXTURE0);
     }
     glBindTexture(GL_TEXTURE_2D, item.texture);
+    // An opaque closed surface shows only its outside: the triangles facing away are not drawn.
+    // Which way round they wind on the screen follows the mesh, a mirroring model and the view.
+    if (cull && item.mesh->facing != 0) {
+      glEnable(GL_CULL_FACE);
+      bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+      glFrontFace((item.mesh->facing > 0) != (mirrored != viewMirrored) ? GL_CW : GL_CCW);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
     MeshLibrary::Draw(*item.mesh);
   };
   glDisable(GL_BLEND);
@@ -252,10 +334,14 @@ void DrawMeshes(World& world, DrawResources& r, const SceneView& view, AfterOpaq
   for (auto& item : opaque) draw(item);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   afterOpaque();
-  s.Use();
+  current = nullptr;
+  cull = false;
   for (auto& item : clear) draw(item);
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 
@@ -359,7 +445,11 @@ void DrawParticles(World& world, DrawResources& r, const SceneView& view) {
 
 }  // namespace
 
-bool BuildMeshShader(Shader& shader, std::string& error) { return shader.Build("meshes", kMeshVertex, kMeshFragment, error); }
+ShaderVariants MeshShaders() { return ShaderVariants("meshes", kMeshVertex, kMeshFragment, kMeshFeatures); }
+
+void BuildMeshShaders(DrawResources& r) {
+  for (unsigned set : {unsigned{kLit}, kLit | kTextured, unsigned{kTextured}}) r.meshShaders.Get(set);
+}
 
 void DrawScene(World& world, DrawResources& r, const SceneView& view) {
   glEnable(GL_DEPTH_TEST);

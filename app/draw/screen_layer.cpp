@@ -32,12 +32,13 @@ bool Complete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUF
 ScreenLayer::~ScreenLayer() { Release(); }
 
 void ScreenLayer::Release() {
-  if (draw_) glDeleteFramebuffers(1, &draw_);
-  if (resolve_) glDeleteFramebuffers(1, &resolve_);
-  if (colour_) glDeleteRenderbuffers(1, &colour_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  if (fadingPicture_) glDeleteTextures(1, &fadingPicture_);
-  draw_ = resolve_ = colour_ = depth_ = fadingPicture_ = 0;
+  for (GLuint* f : {&sampled_, &screen_, &fade_})
+    if (*f) glDeleteFramebuffers(1, f);
+  for (GLuint* b : {&colour_, &depth_})
+    if (*b) glDeleteRenderbuffers(1, b);
+  for (GLuint* t : {&picture_, &fadingPicture_})
+    if (*t) glDeleteTextures(1, t);
+  sampled_ = screen_ = fade_ = colour_ = depth_ = picture_ = fadingPicture_ = 0;
   width_ = height_ = 0;
   havePicture_ = false;
   fadeStart_ = -1;
@@ -46,22 +47,32 @@ void ScreenLayer::Release() {
 bool ScreenLayer::Make(int width, int height, int samples) {
   width_ = width;
   height_ = height;
-  int used = samples > 1 ? samples : 0;
-  glGenFramebuffers(1, &draw_);
-  glBindFramebuffer(GL_FRAMEBUFFER, draw_);
-  glGenRenderbuffers(1, &colour_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  bool sampled = samples > 1;
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH24_STENCIL8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampled ? samples : 0, GL_DEPTH24_STENCIL8, width, height);
+  if (sampled) {
+    glGenFramebuffers(1, &sampled_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sampled_);
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (!Complete()) return false;
+  }
+  picture_ = MakePicture(width, height);
+  glGenFramebuffers(1, &screen_);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+  // Without samples the 3D part is drawn straight into the picture.
+  if (!sampled) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
   if (!Complete()) return false;
-  // The old scene's last picture, resolved into a texture only when a fade starts.
+  if (fadeSeconds_ <= 0) return true;
+  // The old scene's last picture, copied only when a fade starts.
   fadingPicture_ = MakePicture(width, height);
-  glGenFramebuffers(1, &resolve_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolve_);
+  glGenFramebuffers(1, &fade_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fade_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fadingPicture_, 0);
   return Complete();
 }
@@ -85,16 +96,26 @@ bool ScreenLayer::Begin(int width, int height) {
       problem_ = "multisampling is not available here: drawn without it";
     }
   }
-  // The framebuffer still holds the last picture shown: kept to fade out.
-  if (std::exchange(fadePending_, false) && havePicture_) {
+  // The picture still holds the last one shown: kept to fade out.
+  if (std::exchange(fadePending_, false) && havePicture_ && fade_) {
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fade_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     fadeStart_ = -2;  // starts with the first new picture
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, draw_);
+  glBindFramebuffer(GL_FRAMEBUFFER, sampled_ ? sampled_ : screen_);
   return true;
+}
+
+void ScreenLayer::Resolve() {
+  if (sampled_) {
+    // Scissor and viewport are the caller's, and cover the whole picture.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sampled_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_);
 }
 
 void ScreenLayer::End(DrawResources& r, GLuint into, ViewRect screen, double now) {
@@ -103,8 +124,7 @@ void ScreenLayer::End(DrawResources& r, GLuint into, ViewRect screen, double now
   glEnable(GL_SCISSOR_TEST);
   glScissor(screen.x, screen.y, screen.width, screen.height);
   glViewport(screen.x, screen.y, screen.width, screen.height);
-  // Resolves the samples straight onto the caller's framebuffer.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
   glBlitFramebuffer(0, 0, width_, height_, screen.x, screen.y, screen.x + width_, screen.y + height_, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);

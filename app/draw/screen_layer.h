@@ -1,8 +1,10 @@
-// The app's screen drawn into a framebuffer of its own before it is shown: a
-// multisampled one (smooth edges on a window that has no samples of its own),
-// resolved onto the real framebuffer, with the previous scene's last picture
-// fading out over it after a scene change.
-// Used by the frame drawer when the player asks for samples or a fade.
+// The app's screen drawn into framebuffers of its own before it is shown: the
+// 3D part into a multisampled one (smooth edges on a window that has no
+// samples of its own), resolved into a plain picture that the canvas is drawn
+// on (its rounded shapes and glyphs smooth their own edges, so they need no
+// samples), then put on the real framebuffer, with the previous scene's last
+// picture fading out over it after a scene change.
+// Used by the frame drawer when the player or a picture asks for samples or a fade.
 #pragma once
 
 #include <string>
@@ -21,13 +23,15 @@ class ScreenLayer {
   ScreenLayer(const ScreenLayer&) = delete;
   ScreenLayer& operator=(const ScreenLayer&) = delete;
 
-  // Binds a framebuffer of width × height to draw the screen into (viewport
-  // and scissor are the caller's); false when none can be made here, and the
-  // caller draws straight into its own framebuffer instead.
+  // Binds a framebuffer of width × height to draw the 3D part of the screen
+  // into (viewport and scissor are the caller's); false when none can be made
+  // here, and the caller draws straight into its own framebuffer instead.
   bool Begin(int width, int height);
-  // Resolves what was drawn and puts it on `into` (a framebuffer id) at
-  // `screen`, the fade's old picture over it while `now` (seconds) is within
-  // the fade; leaves `into` bound.
+  // Resolves the samples into the plain picture and binds it for the flat
+  // part of the screen (the canvas), which needs no depth.
+  void Resolve();
+  // Puts the picture on `into` (a framebuffer id) at `screen`, the fade's old
+  // picture over it while `now` (seconds) is within the fade; leaves `into` bound.
   void End(DrawResources& r, GLuint into, ViewRect screen, double now);
   // The picture shown last is kept; it fades out over the next ones from the
   // first of them drawn on.
@@ -42,8 +46,10 @@ class ScreenLayer {
   double fadeSeconds_;
   int width_ = 0, height_ = 0;
   bool broken_ = false;
-  GLuint draw_ = 0, colour_ = 0, depth_ = 0;  // where the screen is drawn, multisampled or not
-  GLuint resolve_ = 0, fadingPicture_ = 0;    // the picture fading out, as a texture
+  GLuint sampled_ = 0, colour_ = 0;  // the multisampled framebuffer and its colour (0 without samples)
+  GLuint depth_ = 0;                 // the depth of whichever the 3D part is drawn into
+  GLuint screen_ = 0, picture_ = 0;  // the plain picture as it is shown, and its texture
+  GLuint fade_ = 0, fadingPicture_ = 0;  // the picture fading out
   bool fadePending_ = false;
   bool havePicture_ = false;
   double fadeStart_ = -1;

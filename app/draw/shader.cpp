@@ -22,6 +22,13 @@ GLuint Compile(GLenum kind, const char* source, std::string& log) {
   return 0;
 }
 
+// The source with `defines` put after its first line (the #version line, which must come first).
+std::string WithDefines(const char* source, const std::string& defines) {
+  std::string s = source;
+  size_t line = s.find('\n');
+  return line == std::string::npos ? s + "\n" + defines : s.insert(line + 1, defines);
+}
+
 }  // namespace
 
 Shader::~Shader() {
@@ -66,6 +73,28 @@ GLint Shader::At(const char* uniform) {
   GLint at = glGetUniformLocation(program_, uniform);
   locations_.emplace(uniform, at);
   return at;
+}
+
+ShaderVariants::ShaderVariants(std::string name, const char* vertex, const char* fragment, std::vector<std::string> features)
+    : name_(std::move(name)), vertex_(vertex), fragment_(fragment), features_(std::move(features)) {}
+
+Shader* ShaderVariants::Get(unsigned set) {
+  auto it = programs_.find(set);
+  if (it != programs_.end()) return it->second.get();
+  std::string defines, label = name_;
+  for (size_t i = 0; i < features_.size(); ++i)
+    if (set & (1u << i)) {
+      defines += "#define " + features_[i] + " 1\n";
+      label += (label.size() == name_.size() ? " (" : ", ") + features_[i];
+    }
+  if (label.size() != name_.size()) label += ")";
+  auto shader = std::make_unique<Shader>();
+  std::string error;
+  if (!shader->Build(label, WithDefines(vertex_, defines).c_str(), WithDefines(fragment_, defines).c_str(), error)) {
+    shader.reset();
+    error_ += (error_.empty() ? "" : "\n") + error;
+  }
+  return programs_.emplace(set, std::move(shader)).first->second.get();
 }
 
 }  // namespace gemar

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/draw/gl.h"
 #include "platform/core/math.h"
@@ -33,6 +35,29 @@ class Shader {
  private:
   GLuint program_ = 0;
   std::map<std::string, GLint, std::less<>> locations_;
+};
+
+// Programs made from the same sources for sets of features: each feature in a
+// set adds `#define NAME 1` after the #version line, so a program carries only
+// the code its draws use. The software renderer runs the code on both sides of
+// a branch even when a uniform decides it, so switching code off by uniforms
+// costs every pixel all of it.
+class ShaderVariants {
+ public:
+  // `features`: the macro names, bit i of a set naming features[i].
+  ShaderVariants(std::string name, const char* vertex, const char* fragment, std::vector<std::string> features);
+  // The program for the set, built on first use; nullptr when it does not build (see error()).
+  Shader* Get(unsigned set);
+  // Why a program did not build ("" when all did).
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string name_;
+  const char* vertex_;
+  const char* fragment_;
+  std::vector<std::string> features_;
+  std::map<unsigned, std::unique_ptr<Shader>> programs_;  // null: did not build
+  std::string error_;
 };
 
 }  // namespace gemar

@@ -60,13 +60,14 @@ bool ParseShotSize(const std::string& text, int& width, int& height, std::string
 std::optional<Picture> DrawOffscreen(World& world, int width, int height, int samples, const std::string& assetsDir,
                                      std::string& error, std::string* warnings) {
   if (!OffscreenContext::Shared(error)) return std::nullopt;
-  OffscreenTarget target(width, height, samples);
+  // Multisampled as the player draws: the drawer's own samples for the 3D part, resolved before the canvas.
+  OffscreenTarget target(width, height, 0);
   if (!target.error().empty()) {
     error = target.error();
     return std::nullopt;
   }
   target.Bind();
-  FrameDrawer drawer(DrawOptions{assetsDir, ""});
+  FrameDrawer drawer(DrawOptions{.assetsDir = assetsDir, .fontPath = "", .samples = samples});
   drawer.Draw(world, 0, 0, width, height);
   if (warnings) *warnings = drawer.problem();
   return target.Read();

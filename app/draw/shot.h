@@ -28,7 +28,7 @@ struct ShotOptions {
   std::vector<double> moments;
   int width = 0;        // the picture's size; 0 = the scenario's screen size
   int height = 0;
-  int samples = 4;      // multisampling of the offscreen framebuffer
+  int samples = 4;      // multisampling of the 3D part, as the player draws it
   std::string assetsDir = "assets";
   std::string saveFolder;  // `--save-folder`; "" = the scenario's save_folder
 };
@@ -39,7 +39,8 @@ bool ParseShotSize(const std::string& text, int& width, int& height, std::string
 class World;
 
 // Draws the world's current frame into an offscreen picture of width × height
-// (the app's screen fitted in it); nothing with `error` set when it cannot.
+// (the app's screen fitted in it), the 3D part multisampled by `samples` (0 or
+// 1: none); nothing with `error` set when it cannot.
 // `warnings`, when given, receives what the drawer could not draw properly.
 std::optional<Picture> DrawOffscreen(World& world, int width, int height, int samples, const std::string& assetsDir,
                                      std::string& error, std::string* warnings = nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/draw/meshes.h"
+#include "platform/render/shape.h"
 #include "tests/support/expect_vec.h"
 
 namespace gemar::testing {
@@ -31,6 +32,41 @@ TEST(PrimitiveMeshes, HaveTheEngineSizesAndUnitNormals) {
   }
   // The quad faces -z, toward a camera that looks along +z at it.
   EXPECT_EQ(BuildPrimitive(Mesh::Quad).vertices[0].normal, Vec3(0, 0, -1));
+}
+
+// Only closed surfaces, wound one way throughout, are drawn without the
+// triangles that face away: culling an open or mixed one would cut holes in it.
+TEST(ClosedFacing, TellsClosedSurfacesFromOpenOrMixedOnes) {
+  auto shape = [](ShapeKind kind) {
+    Shape s;
+    s.kind = kind;
+    s.size = {1, 0.4f, 0.6f};
+    s.tip = 0.3f;
+    s.points = {{0, 0, 0}, {1, 0.2f, 0}, {2, 0, 0.5f}};
+    return BuildShape(s);
+  };
+  MeshData flipped = BuildPrimitive(Mesh::Cube);
+  for (MeshVertex& v : flipped.vertices) v.normal = -v.normal;
+  MeshData mixed = BuildPrimitive(Mesh::Cube);
+  std::swap(mixed.indices[1], mixed.indices[2]);  // one triangle turned the other way
+  MeshData holed = BuildPrimitive(Mesh::Sphere);
+  holed.indices.erase(holed.indices.begin() + static_cast<long>(holed.indices.size() / 6 * 3), holed.indices.begin() + static_cast<long>(holed.indices.size() / 6 * 3 + 3));
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    bool closed;
+  } cases[] = {{"cube", BuildPrimitive(Mesh::Cube), true},       {"sphere", BuildPrimitive(Mesh::Sphere), true},
+               {"capsule", BuildPrimitive(Mesh::Capsule), true}, {"cylinder", BuildPrimitive(Mesh::Cylinder), true},
+               {"plane", BuildPrimitive(Mesh::Plane), false},    {"quad", BuildPrimitive(Mesh::Quad), false},
+               {"ellipsoid", shape(ShapeKind::Ellipsoid), true}, {"cone", shape(ShapeKind::Cone), true},
+               {"torus", shape(ShapeKind::Torus), true},         {"wing", shape(ShapeKind::Wing), true},
+               {"fin", shape(ShapeKind::Fin), true},             {"ribbon", shape(ShapeKind::Ribbon), false},
+               {"a cube with one triangle turned", mixed, false}, {"a sphere with a hole", holed, false},
+               {"nothing", MeshData{}, false}};
+  for (const Case& c : cases) EXPECT_EQ(ClosedFacing(c.mesh) != 0, c.closed) << c.name;
+  // The model kit's triangles face their normals; turning the normals turns the answer.
+  EXPECT_EQ(ClosedFacing(shape(ShapeKind::Ellipsoid)), 1);
+  EXPECT_EQ(ClosedFacing(flipped), -ClosedFacing(BuildPrimitive(Mesh::Cube)));
 }
 
 }  // namespace

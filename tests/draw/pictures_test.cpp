@@ -66,6 +66,56 @@ TEST(Pictures, DisabledRenderersAndInactiveObjectsDrawNothing) {
         [](World& world, const Picture& p) { EXPECT_EQ(AtWorld(world, p, {0, 0, 5}), (Rgb{0, 0, 255})); });
 }
 
+// Opaque closed meshes are drawn without their far side: a small blue sphere
+// inside the green cube must stay hidden, whichever way the cube is turned or
+// mirrored (a mirroring scale turns its triangles' winding on the screen).
+TEST(Pictures, AClosedMeshHidesWhatIsInsideItMirroredOrNot) {
+  struct Case {
+    Vec3 scale;
+    Vec3 angles;
+  } cases[] = {{{0.6f, 0.6f, 0.6f}, {0, 0, 0}}, {{-0.6f, 0.6f, 0.6f}, {0, 0, 0}}, {{0.6f, -0.6f, -0.6f}, {20, 35, 0}},
+               {{-0.6f, -0.6f, -0.6f}, {0, 140, 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale.x << " " << c.scale.y << " " << c.scale.z);
+    Shoot(DrawScenario("renderers.yaml"), 0.1, kW, kH,
+          [&](World& world) {
+            Transform& cube = world.Find("Shown")->transform();
+            cube.localScale = c.scale;
+            cube.SetLocalEulerAngles(c.angles);
+            GameObject* inside = world.Find("Disabled");
+            inside->GetComponent<MeshRenderer>()->SetEnabled(true);
+            inside->transform().SetPosition({-1, 0, 5});
+            inside->transform().localScale = Vec3(0.3f);
+          },
+          [](World& world, const Picture& p) { EXPECT_EQ(AtWorld(world, p, {-1, 0, 5}), (Rgb{0, 255, 0})); });
+  }
+}
+
+// A material with a night picture and a light: lit where the surface faces
+// the light, the night picture unlit where it faces away (the earth's night side).
+TEST(Pictures, ANightPictureShowsWhereTheSurfaceFacesAwayFromTheLight) {
+  auto shoot = [](Vec4 lightDirection, const char* night) {
+    Rgb seen;
+    Shoot(DrawScenario("renderers.yaml"), 0.1, kW, kH,
+          [&](World& world) {
+            Material& m = world.Find("Shown")->GetComponent<MeshRenderer>()->material;
+            m.color = {1, 1, 1, 1};
+            m.emission = {0, 0, 0, 1};
+            m.textures["_NightTex"] = night;
+            m.SetVector("_LightDir", lightDirection);
+          },
+          [&](World& world, const Picture& p) { seen = AtWorld(world, p, {-1, 0, 5}); });
+    return seen;
+  };
+  // The cube's near face looks back at the camera, along -z: the first light shines onto it.
+  const Vec4 onto{0, 0, 1, 0}, behind{0, 0, -1, 0};
+  const char *sun = "textures/solar/sun.png", *earth = "textures/solar/earth_night.png";  // yellow; nearly black
+  EXPECT_EQ(shoot(onto, sun), (Rgb{255, 255, 255})) << "the day side is lit, whatever the night picture";
+  Rgb yellow = shoot(behind, sun), dark = shoot(behind, earth);
+  EXPECT_TRUE(yellow.r > 200 && yellow.g > 120 && yellow.b < 140) << "the night side shows its picture: " << yellow;
+  EXPECT_LT(dark.r + dark.g + dark.b, 150) << dark;
+}
+
 TEST(Pictures, LineDrawerBlendsFromItsStartColourToItsEndColour) {
   Shoot(DrawScenario("lines.yaml"), 0.1, kW, kH, nullptr, [](World& world, const Picture& p) {
     Rgb start = AtWorld(world, p, {-1.15f, 0.02f, 5}), end = AtWorld(world, p, {1.15f, 0.02f, 5});
