@@ -38,6 +38,17 @@ constexpr double kFlowOnlyShare = 0.9;   // of the points followed that must agr
 constexpr double kFlowOnlyWidth = 120;   // ...on a marker at least this wide (at 640 px),
 constexpr double kFlowOnlyMotion = 8;    // ...whose corners moved at most this far since the last frame,
 constexpr double kFlowOnlySharpness = 0.5;  // ...and that was at least this sharp
+// Blur in pixels that spreads over more than this share of the marker's size
+// (the square root of its area) leaves too few of its details to fix a
+// slant: the fit is not trusted, however sharp the blur reads against the
+// picture (a small marker's picture is itself soft). A defocus of 3 px on a
+// marker a fifth of the frame high is over it (its slant came out up to 3
+// degrees off, and 4 degrees and 5% of its width on one a sixth high); 3 px
+// on one a quarter high, or 6 px on one half the frame high, are under.
+constexpr double kMostBlurShare = 0.024;
+constexpr double kMeasureBlurBelow = 0.35;  // the blur is measured on markers less sharp than this
+constexpr double kMostBlur = 8;             // pixels (Gaussian sigma): the most blur measured
+constexpr size_t kBlurSamplePoints = 24;    // corners whose detail tells how blurred the frame is
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
 // full-size pixels; a point that leaves the frame fails.
@@ -106,6 +117,29 @@ double PatchDetail(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, c
   if (a.size() < 8) return 0;
   double own = measure(picture, b);
   return own > 0 ? measure(frame, a) / own : 0;
+}
+
+// How blurred a frame is around points against a picture laid over it
+// (`seen` in the frame, `laid` in the picture): the Gaussian's sigma, in
+// pixels, that gives the picture the frame's detail there, found by halving
+// its range (0: a frame about as sharp as the picture).
+double BlurOf(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, const cv::Mat& picture,
+              const std::vector<cv::Point2f>& laid) {
+  std::vector<cv::Point2f> a, b;
+  const size_t stride = std::max<size_t>(1, seen.size() / kBlurSamplePoints);
+  for (size_t i = 0; i < seen.size(); i += stride) {
+    a.push_back(seen[i]);
+    b.push_back(laid[i]);
+  }
+  if (PatchDetail(frame, a, picture, b) >= kMeasureBlurBelow) return 0;
+  double lo = 0, hi = kMostBlur;
+  cv::Mat blurred;
+  for (int i = 0; i < 5; ++i) {
+    const double sigma = (lo + hi) / 2;
+    cv::GaussianBlur(picture, blurred, {0, 0}, sigma);
+    (PatchDetail(frame, a, blurred, b) < 1 ? lo : hi) = sigma;
+  }
+  return (lo + hi) / 2;
 }
 
 // Normalised correlation of two pictures inside `mask`.
@@ -455,6 +489,9 @@ CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33
   cv::perspectiveTransform(f.ref, laidAt, cv::Mat(shift * h));
   for (size_t i = 0; i < f.cur.size(); ++i) seenAt[i] = f.cur[i] - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
   f.sharpness = PatchDetail(target, seenAt, warped, laidAt);
+  // A blurred marker: how far its blur spreads against its size.
+  if (f.sharpness < kMeasureBlurBelow)
+    f.blur = BlurOf(target, seenAt, warped, laidAt) / std::sqrt(std::fabs(cv::contourArea(quad)));
   return f;
 }
 
@@ -567,6 +604,7 @@ CameraTracker::PoorView CameraTracker::WhyPoor(Step& step, const Fit& fit, Track
   // they are why few points agree.
   if (step.inView || step.blurred) {
     if (out.brightness < settings_.darkLevel) return PoorView::TooDark;
+    if (step.blurred) return PoorView::TooBlurred;  // a fit was found, on a marker too blurred
     if (out.sharpness < 0) out.sharpness = static_cast<float>(MarkerSharpness(step.grey, h_));
     if (out.sharpness > 0 && out.sharpness < settings_.blurLevel) return PoorView::TooBlurred;
   }
@@ -669,7 +707,7 @@ CameraTracker::Decision CameraTracker::DecideStatus(Step& step, Fit& fit, TrackR
     // Points pulled onto a strongly blurred picture still agree with one
     // another but lean toward the blur: such a pose is not measured.
     out.sharpness = static_cast<float>(fit.sharpness >= 0 ? fit.sharpness : MarkerSharpness(step.grey, fit.h, fit.cur));
-    step.blurred = out.sharpness > 0 && out.sharpness < settings_.blurLevel;
+    step.blurred = (out.sharpness > 0 && out.sharpness < settings_.blurLevel) || fit.blur > kMostBlurShare;
   }
   if (trusted && !step.blurred && PoseOfHomography(fit.h, marker_, camera_, d.raw)) {
     // The one place a fit is accepted, dark or not: its points agree and the

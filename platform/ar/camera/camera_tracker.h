@@ -84,6 +84,7 @@ class CameraTracker {
     int inliers = 0;
     bool found = false;  // by a detection, or where the camera's motion carried the marker
     double sharpness = -1;  // of the marker around the points, when the refinement measured it
+    double blur = 0;        // ...and its blur, over the marker's size, when blurred (see kMostBlurShare)
     cv::Matx33d h = cv::Matx33d::eye();
     std::vector<cv::Point2f> ref, cur;  // the agreeing points: on the picture, in the frame
   };
