@@ -180,6 +180,7 @@ class CameraTracker {
   double lastGood_ = -1;                      // time of the last pose from enough points
   int sinceDetect_ = 0;
   bool flowOnlyLast_ = false;   // the last frame's fit was the flow's alone
+  bool followedWell_ = false;   // this frame's flow: nearly every point agrees, on a sharp marker
   double lastSharpness_ = -1;   // the marker's sharpness in the last frame, when it gave a measured pose
 };
 
