@@ -22,7 +22,7 @@ const cv::TermCriteria kFlowStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS
 // Frame to frame the flow only has to come within the refinement's reach.
 const cv::TermCriteria kCarryStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.1);
 constexpr int kBackgroundRefresh = 15;  // frames between fresh background points
-constexpr size_t kFollowPoints = 64;    // marker points followed from frame to frame (the refinement adds the rest)
+constexpr size_t kFollowPoints = 80;    // marker points followed from frame to frame (the refinement adds the rest)
 constexpr size_t kReachPoints = 32;     // ...when the frame is refined after them in any case
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
 constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
