@@ -134,7 +134,7 @@ double PatchDetail(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, c
 // How blurred a frame is around points against a picture laid over it
 // (`seen` in the frame, `laid` in the picture): the Gaussian's sigma, in
 // pixels, that gives the picture the frame's detail there, found by halving
-// its range (0: a frame about as sharp as the picture).
+// its range (0: about as sharp as the picture, or too few windows to tell).
 double BlurOf(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, const cv::Mat& picture,
               const std::vector<cv::Point2f>& laid) {
   std::vector<cv::Point2f> a, b;
@@ -143,7 +143,8 @@ double BlurOf(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, const 
     a.push_back(seen[i]);
     b.push_back(laid[i]);
   }
-  if (PatchDetail(frame, a, picture, b) >= kMeasureBlurBelow) return 0;
+  const double detail = PatchDetail(frame, a, picture, b);
+  if (detail <= 0 || detail >= kMeasureBlurBelow) return 0;
   double lo = 0, hi = kMostBlur;
   cv::Mat blurred;
   for (int i = 0; i < 5; ++i) {
@@ -497,7 +498,7 @@ CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33
   for (size_t i = 0; i < f.cur.size(); ++i) seenAt[i] = f.cur[i] - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
   f.sharpness = PatchDetail(target, seenAt, warped, laidAt);
   // A blurred marker: how far its blur spreads against its size.
-  if (f.sharpness < kMeasureBlurBelow)
+  if (f.sharpness > 0 && f.sharpness < kMeasureBlurBelow)
     f.blur = BlurOf(target, seenAt, warped, laidAt) / std::sqrt(std::fabs(cv::contourArea(quad)));
   return f;
 }
