@@ -3,6 +3,7 @@
 // missing markers (as a table of report sequences), how sharp it judges
 // sharp and blurred markers of every size, where it first finds the marker
 // (sizes and slants), and a lens with barrel distortion stated or not.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -167,6 +168,65 @@ TEST(FirstDetection, SizesAndSlants) {
       EXPECT_LT(RotationError(r.pose, truth.pose), 4.0) << c.share << " at " << c.tilt << "/" << c.pan;
     }
   }
+}
+
+// First finds from a single frame across sizes and slants, at three turns
+// of the marker in its plane (0, 20 and 45 degrees), in the busy scene and on
+// the table. A distant marker is found from 8% of the frame's height face-on
+// (its slant is then least certain: a few degrees), and a steep one at 70
+// degrees from 30% (where a person sees it clearly), at 75 from 45%; each
+// find judged as sharp as the render is.
+TEST(FirstDetection, GridOfSizesAndTilts) {
+  struct Case {
+    bool photo;
+    double share;      // of the frame's height, face-on
+    double tilt;       // degrees, the marker's top toward the camera
+    double degrees;    // the largest rotation error
+  };
+  const Case cases[] = {{true, 0.08, 0, 6},   {true, 0.10, 40, 2},  {true, 0.15, 62, 2}, {true, 0.30, 70, 2},
+                        {true, 0.45, 75, 2},  {false, 0.08, 0, 6},  {false, 0.12, 55, 2}, {false, 0.30, 70, 2}};
+  const SyntheticVideo photo(TestMarker(), {640, 480}, Scenery{60, 3, 0, true});
+  const SyntheticVideo table(TestMarker(), {640, 480}, Scenery{60, 3, 0, false});
+  CameraTracker tracker(TestMarker());
+  for (const Case& c : cases)
+    for (double roll : {0.0, 20.0, 45.0}) {
+      Sequence seq = Pieces({{1, Clear}});
+      const double z = 0.075 / (c.share * 2 * 0.75 * std::tan(std::numbers::pi / 6));
+      seq.frames[0].pose = FacingPose(0.01, 0, z, c.tilt, 0, roll);
+      FrameTruth truth;
+      tracker.Reset();
+      TrackResult r = tracker.Process((c.photo ? photo : table).Render(seq, 0, &truth), 0);
+      const std::string where = fmt::format("{} of the height at {} degrees turned {}{}", c.share, c.tilt, roll,
+                                            c.photo ? "" : " on the table");
+      ASSERT_EQ(TrackingStatus::Detected, r.status) << where;
+      EXPECT_LT(PositionError(r.pose, truth.pose), 0.01 * z) << where;
+      EXPECT_LT(RotationError(r.pose, truth.pose), c.degrees) << where;
+      // Sharp renders are judged sharp, however small the marker was found.
+      EXPECT_GT(r.sharpness, 0.8) << where;
+    }
+}
+
+// What the generator draws around the marker, with the marker out of view:
+// near and far (where the enlarged look at the densest corners runs), face-on
+// and slanted, three scenes of each kind. Nothing there is the gem.
+TEST(FirstDetection, NeverInTheBackgroundsAlone) {
+  CameraTracker tracker(TestMarker());
+  for (bool busy : {true, false})
+    for (uint64_t seed : {1, 2, 3}) {
+      const SyntheticVideo video(TestMarker(), {640, 480}, Scenery{60, seed, 0, busy});
+      for (double z : {0.3, 1.2})
+        for (double tilt : {0.0, 40.0, 70.0}) {
+          Sequence seq = Pieces({{1, Clear}});
+          seq.frames[0].pose = FacingPose(1.2 * z, 0, z, tilt, 0, 10);
+          FrameTruth truth;
+          cv::Mat frame = video.Render(seq, 0, &truth);
+          ASSERT_EQ(0.0f, truth.visible);
+          tracker.Reset();
+          TrackResult r = tracker.Process(frame, 0);
+          EXPECT_FALSE(r.hasPose) << (busy ? "busy" : "table") << " scene " << seed << " at " << z << " m, " << tilt
+                                  << " degrees";
+        }
+    }
 }
 
 // A barrel lens (k1 = -0.1): stated in the calibration, the tracker takes the

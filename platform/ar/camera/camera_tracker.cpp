@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ar/camera/hamming_matcher.h"
 
 namespace gemar {
 namespace {
@@ -28,9 +27,15 @@ constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the
 constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
 constexpr size_t kFollowRefinePoints = 80;  // ...in the one pass that follows the flow
 constexpr size_t kPosePoints = 50;      // agreeing points the pose is refined on, spread over them
+// A distant marker: the frame's corners are counted in cells this wide (at 640 px)...
+constexpr double kSmallCell = 16;
+// ...and the square this wide around their densest patch is looked at again, this many times enlarged.
+constexpr int kSmallRegion = 128;
+constexpr double kSmallEnlarge = 3;
 // Refined points are sub-pixel: one that disagrees by more than this (at 640 px
 // width) lies over something else, such as the edge of a hand.
 constexpr double kRefinePixels = 1.2;
+constexpr int kRefineTopLevel = 60;     // pixels: the least the laid picture spans at the flow's coarsest level
 constexpr double kMinRefineShare = 0.35; // of the points tried that must agree for a fit to count
 constexpr float kSamePoint = 6;         // picture pixels: reference features this close are one point
 constexpr int kBrightnessStep = 3;      // pixels between the samples of the brightness match
@@ -194,7 +199,9 @@ CameraTracker::CameraTracker(MarkerModel marker, TrackerSettings settings, std::
     cv::pyrDown(greyLevels_.back(), next);
     greyLevels_.push_back(next);
   }
+  reference_ = HammingIndex(marker_.features.descriptors, &marker_.features.points, kSamePoint);
   orb_ = cv::ORB::create(settings_.frameFeatures, 1.2f, 6, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
+  smallOrb_ = cv::ORB::create(300, 1.2f, 4, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 20);
 }
 
 void CameraTracker::PrepareCamera(cv::Size size) {
@@ -316,23 +323,86 @@ CameraTracker::Fit CameraTracker::Detect(const cv::Mat& grey, cv::Rect around) {
     orb_->setMaxFeatures(settings_.frameFeatures);
     for (cv::KeyPoint& k : kps) k.pt += cv::Point2f(static_cast<float>(around.x), static_cast<float>(around.y));
   }
+  Fit f = MatchFeatures(grey, kps, desc, 1);
+  if (around.empty() && f.inliers < settings_.minDetectInliers) f = DetectSmall(grey, kps);
+  return f;
+}
+
+CameraTracker::Fit CameraTracker::MatchFeatures(const cv::Mat& picture, const std::vector<cv::KeyPoint>& kps,
+                                                const cv::Mat& desc, double k) {
   if (desc.rows < settings_.minDetectInliers) return {};
   std::vector<cv::Point2f> ref, cur;
-  for (const HammingMatch& m : MatchHamming(desc, marker_.features.descriptors, &marker_.features.points, kSamePoint)) {
+  for (const HammingMatch& m : reference_.Match(desc)) {
     if (m.train < 0 || m.best >= settings_.matchRatio * m.second) continue;
     ref.push_back(marker_.features.points[static_cast<size_t>(m.train)]);
     cur.push_back(kps[static_cast<size_t>(m.query)].pt);
   }
   if (static_cast<int>(ref.size()) < settings_.minDetectInliers) return {};
-  Fit f = FitPoints(ref, cur, settings_.ransacPixels * 1.5 * scale_, grey.size());
+  Fit f = FitPoints(ref, cur, settings_.ransacPixels * 1.5 * scale_ * k, picture.size());
   if (f.inliers < settings_.minDetectInliers) return {};
-  Fit r = Refine(grey, f.h, 2, f.cur, kRoughPoints);
+  auto refine = [&](const cv::Matx33d& h, int levels, const std::vector<cv::Point2f>& seen, size_t points) {
+    return k == 1 ? Refine(picture, h, levels, seen, points) : RefineOn(picture, h, levels, seen, points, k);
+  };
+  Fit r = refine(f.h, 2, f.cur, kRoughPoints);
   if (r.inliers >= settings_.minTrackedInliers) {
-    Fit finer = Refine(grey, r.h, 0, r.cur);
+    Fit finer = refine(r.h, 0, r.cur, kRefinePoints);
     if (finer.inliers >= r.inliers * 3 / 4) r = std::move(finer);
   }
   // The refined points are exact; the matches only found the marker.
   return r.inliers >= settings_.minTrackedInliers || r.inliers >= f.inliers ? r : f;
+}
+
+CameraTracker::Fit CameraTracker::DetectSmall(const cv::Mat& grey, const std::vector<cv::KeyPoint>& kps) {
+  // A distant marker spans too few pixels for the frame's corners to describe
+  // it (one corner's patch covers most of it), but its print is denser in
+  // corners than what lies around it: the densest patch of the frame's
+  // corners is looked at again, enlarged, where the reference features of
+  // the picture's own size describe it. The enlarged picture is refined too:
+  // its points are finer than the frame's pixels.
+  const double cell = kSmallCell * scale_;
+  const cv::Size cells(static_cast<int>(std::ceil(grey.cols / cell)), static_cast<int>(std::ceil(grey.rows / cell)));
+  if (kps.size() < static_cast<size_t>(settings_.minDetectInliers) || cells.width < 3 || cells.height < 3) return {};
+  cv::Mat count(cells, CV_32F, cv::Scalar(0));
+  for (const cv::KeyPoint& kp : kps)
+    count.at<float>(std::min(cells.height - 1, static_cast<int>(kp.pt.y / cell)),
+                    std::min(cells.width - 1, static_cast<int>(kp.pt.x / cell))) += 1;
+  cv::boxFilter(count, count, -1, {3, 3}, {-1, -1}, false, cv::BORDER_CONSTANT);
+  cv::Point peak;
+  double most = 0;
+  cv::minMaxLoc(count, nullptr, &most, nullptr, &peak);
+  if (most < settings_.minDetectInliers) return {};
+  // Centred on the corners around the peak.
+  cv::Point2f centre(0, 0);
+  float n = 0;
+  const cv::Point2f at((static_cast<float>(peak.x) + 0.5f) * static_cast<float>(cell),
+                       (static_cast<float>(peak.y) + 0.5f) * static_cast<float>(cell));
+  for (const cv::KeyPoint& kp : kps)
+    if (std::fabs(kp.pt.x - at.x) < 1.5 * cell && std::fabs(kp.pt.y - at.y) < 1.5 * cell) {
+      centre += kp.pt;
+      n += 1;
+    }
+  if (n == 0) return {};
+  centre *= 1.0f / n;
+  const int side = static_cast<int>(kSmallRegion * scale_);
+  cv::Rect region = cv::Rect(cvRound(centre.x) - side / 2, cvRound(centre.y) - side / 2, side, side) &
+                    cv::Rect(0, 0, grey.cols, grey.rows);
+  if (region.width < side / 2 || region.height < side / 2) return {};
+  const double k = kSmallEnlarge;
+  cv::Mat enlarged;
+  cv::resize(grey(region), enlarged, {}, k, k, cv::INTER_LINEAR);
+  std::vector<cv::KeyPoint> near;
+  cv::Mat desc;
+  smallOrb_->detectAndCompute(enlarged, cv::noArray(), near, desc);
+  Fit f = MatchFeatures(enlarged, near, desc, k);
+  if (f.inliers == 0) return {};
+  // Back to the frame's pixels. The enlarged picture is softer than the
+  // picture laid at its size: the sharpness is judged on the frame itself.
+  const cv::Matx33d back(1 / k, 0, region.x, 0, 1 / k, region.y, 0, 0, 1);
+  f.h = back * f.h;
+  for (cv::Point2f& p : f.cur)
+    p = cv::Point2f(static_cast<float>(p.x / k + region.x), static_cast<float>(p.y / k + region.y));
+  f.sharpness = -1;
+  return f;
 }
 
 cv::Rect CameraTracker::Around(const cv::Matx33d& h, cv::Size frame) const {
@@ -467,6 +537,9 @@ CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33
   // Enough corners for a sub-pixel fit, spread over the picture, and no more:
   // the flow's cost grows with them.
   KeepSpread(ref, at, points);
+  // A small marker's pyramid runs out of picture within a level or two: the
+  // flow's windows would see mostly the empty border there.
+  while (levels > 0 && std::min(box.width, box.height) >> levels < kRefineTopLevel) --levels;
   std::vector<cv::Point2f> next = at;
   std::vector<uchar> st;
   std::vector<float> err;

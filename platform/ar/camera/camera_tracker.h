@@ -31,6 +31,7 @@
 
 #include "platform/ar/camera/button_watcher.h"
 #include "platform/ar/camera/camera_intrinsics.h"
+#include "platform/ar/camera/hamming_matcher.h"
 #include "platform/ar/camera/marker_model.h"
 #include "platform/ar/camera/marker_pose.h"
 #include "platform/ar/camera/one_euro_filter.h"
@@ -138,6 +139,11 @@ class CameraTracker {
   Fit FollowMarker(const std::vector<cv::Mat>& pyramid, const cv::Mat& grey);
   // In the whole frame, or only in `around` (frame pixels).
   Fit Detect(const cv::Mat& grey, cv::Rect around = {});
+  // The frame's features `kps`/`desc` in `picture` (the frame, or part of it
+  // `k` times enlarged) matched to the reference features, fitted and refined.
+  Fit MatchFeatures(const cv::Mat& picture, const std::vector<cv::KeyPoint>& kps, const cv::Mat& desc, double k);
+  // A marker too small for the frame's features, where they are densest (frame pixels).
+  Fit DetectSmall(const cv::Mat& grey, const std::vector<cv::KeyPoint>& kps);
   // Where to look for the marker that `h` lays in a frame of `frame`'s size.
   cv::Rect Around(const cv::Matx33d& h, cv::Size frame) const;
   bool Lay(const cv::Mat& grey, const cv::Matx33d& h, Laid& out) const;
@@ -162,6 +168,8 @@ class CameraTracker {
   double scale_ = 1;  // frame width / 640, for pixel thresholds
   std::vector<cv::Mat> greyLevels_;  // the picture in grey, each level half the one before
   cv::Ptr<cv::ORB> orb_;
+  cv::Ptr<cv::ORB> smallOrb_;  // for an enlarged part of the frame where a distant marker may be
+  HammingIndex reference_;  // the marker's reference descriptors, ready to match
   ButtonWatcher buttons_;
   PoseFilter filter_;
 

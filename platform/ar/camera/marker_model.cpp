@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -17,12 +18,51 @@ namespace gemar {
 namespace {
 
 // Bumped whenever ComputeReferenceFeatures changes, so old caches go stale.
-constexpr int kFeatureVersion = 2;
+constexpr int kFeatureVersion = 3;
 constexpr int kFeaturesPerView = 500;
 constexpr float kSamePlace = 6;       // picture pixels
 constexpr double kSameDescriptor = 40; // bits of 256
+constexpr double kViewDistance = 2.2;  // picture widths from the camera, for the slanted views
 
 cv::Ptr<cv::ORB> ReferenceOrb() { return cv::ORB::create(kFeaturesPerView, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, 15); }
+
+// The views of the picture that reference features are taken from:
+// homographies from the picture into a picture of the same size.
+std::vector<cv::Matx33d> ReferenceViews(cv::Size picture) {
+  const cv::Point2d c(picture.width / 2.0, picture.height / 2.0);
+  // The picture as a camera `kViewDistance` picture widths away sees it tilted
+  // by `tilt` degrees about the line through its centre at `direction`
+  // degrees: a homography, the far side smaller than the near one. Fitted
+  // into the picture's own frame, as large as it goes.
+  auto tilted = [&](double direction, double tilt) {
+    const double a = direction * CV_PI / 180, t = tilt * CV_PI / 180, d = kViewDistance * picture.width;
+    cv::Matx33d r;
+    cv::Rodrigues(cv::Vec3d(std::cos(a) * t, std::sin(a) * t, 0), r);
+    const cv::Matx33d centred(1, 0, -c.x, 0, 1, -c.y, 0, 0, 1);
+    const cv::Matx33d plane(r(0, 0), r(0, 1), 0, r(1, 0), r(1, 1), 0, r(2, 0), r(2, 1), d);
+    const cv::Matx33d seen = cv::Matx33d(d, 0, 0, 0, d, 0, 0, 0, 1) * plane * centred;
+    std::vector<cv::Point2f> corners = {{0, 0}, {float(picture.width), 0}, {float(picture.width), float(picture.height)},
+                                        {0, float(picture.height)}},
+                             moved;
+    cv::perspectiveTransform(corners, moved, cv::Mat(seen));
+    cv::Rect2f box = cv::boundingRect(moved);
+    const double k = std::min(picture.width / box.width, picture.height / box.height);
+    const cv::Matx33d fit(k, 0, c.x - k * (box.x + box.width / 2), 0, k, c.y - k * (box.y + box.height / 2), 0, 0, 1);
+    return fit * seen;
+  };
+  auto scaled = [&](double size) { return cv::Matx33d(size, 0, c.x * (1 - size), 0, size, c.y * (1 - size), 0, 0, 1); };
+  // Straight on; slanted by 55 degrees along four directions (at that slant
+  // the near side's way matters little) and by 70 (a steep first view) along
+  // twelve, the near side toward every way around; at half and at a quarter
+  // of its size (a distant gem). ORB's own scale pyramid covers the sizes
+  // between.
+  std::vector<cv::Matx33d> views = {cv::Matx33d::eye()};
+  for (double direction : {0.0, 45.0, 90.0, 135.0}) views.push_back(tilted(direction, 55));
+  for (double direction = 0; direction < 360; direction += 30) views.push_back(tilted(direction, 70));
+  views.push_back(scaled(0.5));
+  views.push_back(scaled(0.25));
+  return views;
+}
 
 }  // namespace
 
@@ -34,36 +74,29 @@ cv::Point3f MarkerModel::ToPlane(cv::Point2f pixel) const {
 ReferenceFeatures ComputeReferenceFeatures(const cv::Mat& grey) {
   ReferenceFeatures out;
   cv::Ptr<cv::ORB> orb = ReferenceOrb();
-  // The picture straight on; squeezed along four directions (seen slanted by
-  // about 55 degrees) and harder along the same four (about 70 degrees: a
-  // steep first view); at half and at a quarter of its size (a distant gem).
-  // ORB's own scale pyramid covers the sizes between. A feature that another
-  // view already gave (the same place, a near descriptor) is left out: it
-  // would only make matching slower.
-  std::vector<cv::Matx23d> views = {cv::Matx23d(1, 0, 0, 0, 1, 0)};
-  cv::Point2d c(grey.cols / 2.0, grey.rows / 2.0);
-  auto squeezed = [&](double angle, double factor, double size) {
-    cv::Mat r = cv::getRotationMatrix2D(c, angle, 1.0);
-    cv::Matx33d R = cv::Matx33d::eye(), S = cv::Matx33d::eye();
-    for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 3; ++j) R(i, j) = r.at<double>(i, j);
-    S(0, 0) = factor * size;
-    S(1, 1) = size;
-    S(0, 2) = c.x * (1 - factor * size);
-    S(1, 2) = c.y * (1 - size);
-    cv::Matx33d A = R.inv() * S * R;
-    return cv::Matx23d(A(0, 0), A(0, 1), A(0, 2), A(1, 0), A(1, 1), A(1, 2));
+  // A feature that another view already gave (the same place, a near
+  // descriptor) is left out: it would only make matching slower.
+  std::vector<std::vector<int>> byCell;  // features by cell of the picture, kSamePlace wide
+  const int columns = static_cast<int>(grey.cols / kSamePlace) + 1, rows = static_cast<int>(grey.rows / kSamePlace) + 1;
+  byCell.resize(static_cast<size_t>(columns * rows));
+  auto known = [&](cv::Point2f q, const cv::Mat& d) {
+    const int cx = static_cast<int>(q.x / kSamePlace), cy = static_cast<int>(q.y / kSamePlace);
+    for (int y = std::max(0, cy - 1); y <= std::min(rows - 1, cy + 1); ++y)
+      for (int x = std::max(0, cx - 1); x <= std::min(columns - 1, cx + 1); ++x)
+        for (int k : byCell[static_cast<size_t>(y * columns + x)]) {
+          cv::Point2f dp = out.points[static_cast<size_t>(k)] - q;
+          if (dp.x * dp.x + dp.y * dp.y < kSamePlace * kSamePlace &&
+              cv::norm(out.descriptors.row(k), d, cv::NORM_HAMMING) < kSameDescriptor)
+            return true;
+        }
+    return false;
   };
-  for (double angle : {0.0, 45.0, 90.0, 135.0}) views.push_back(squeezed(angle, 0.58, 1.0));
-  for (double angle : {0.0, 45.0, 90.0, 135.0}) views.push_back(squeezed(angle, 0.34, 1.0));
-  views.push_back(cv::Matx23d(0.5, 0, c.x * 0.5, 0, 0.5, c.y * 0.5));
-  views.push_back(cv::Matx23d(0.25, 0, c.x * 0.75, 0, 0.25, c.y * 0.75));
-  for (const cv::Matx23d& a : views) {
+  for (const cv::Matx33d& h : ReferenceViews(grey.size())) {
     cv::Mat warped;
-    cv::warpAffine(grey, warped, cv::Mat(a), grey.size(), cv::INTER_AREA, cv::BORDER_CONSTANT, 0);
+    cv::warpPerspective(grey, warped, cv::Mat(h), grey.size(), cv::INTER_AREA, cv::BORDER_CONSTANT, 0);
     cv::Mat mask(grey.size(), CV_8U, cv::Scalar(0));
     std::vector<cv::Point2f> corners = {{0, 0}, {float(grey.cols), 0}, {float(grey.cols), float(grey.rows)}, {0, float(grey.rows)}}, moved;
-    cv::transform(corners, moved, cv::Mat(a));
+    cv::perspectiveTransform(corners, moved, cv::Mat(h));
     std::vector<cv::Point> quad;
     for (auto& p : moved) quad.push_back(p);
     cv::fillConvexPoly(mask, quad, 255);
@@ -71,20 +104,16 @@ ReferenceFeatures ComputeReferenceFeatures(const cv::Mat& grey) {
     std::vector<cv::KeyPoint> kps;
     cv::Mat desc;
     orb->detectAndCompute(warped, mask, kps, desc);
-    cv::Mat inv;
-    cv::invertAffineTransform(cv::Mat(a), inv);
-    for (size_t i = 0; i < kps.size(); ++i) {
-      std::vector<cv::Point2f> p = {kps[i].pt}, q;
-      cv::transform(p, q, inv);
-      if (q[0].x < 0 || q[0].y < 0 || q[0].x >= grey.cols || q[0].y >= grey.rows) continue;
-      bool known = false;
-      for (size_t k = 0; k < out.points.size() && !known; ++k) {
-        cv::Point2f d = out.points[k] - q[0];
-        known = d.x * d.x + d.y * d.y < kSamePlace * kSamePlace &&
-                cv::norm(out.descriptors.row(static_cast<int>(k)), desc.row(static_cast<int>(i)), cv::NORM_HAMMING) < kSameDescriptor;
-      }
-      if (known) continue;
-      out.points.push_back(q[0]);
+    std::vector<cv::Point2f> at, back;
+    for (const cv::KeyPoint& k : kps) at.push_back(k.pt);
+    if (at.empty()) continue;
+    cv::perspectiveTransform(at, back, cv::Mat(h.inv()));
+    for (size_t i = 0; i < back.size(); ++i) {
+      const cv::Point2f q = back[i];
+      if (q.x < 0 || q.y < 0 || q.x >= grey.cols || q.y >= grey.rows || known(q, desc.row(static_cast<int>(i)))) continue;
+      byCell[static_cast<size_t>(static_cast<int>(q.y / kSamePlace) * columns + static_cast<int>(q.x / kSamePlace))].push_back(
+          static_cast<int>(out.points.size()));
+      out.points.push_back(q);
       out.descriptors.push_back(desc.row(static_cast<int>(i)));
     }
   }
