@@ -6,6 +6,9 @@
 # a little into the scene's action. Needs only a built gemar:
 #   scripts/gallery.sh [GEMAR]     (default: build/release/gemar, else build/asan/gemar)
 # Run from anywhere; it works in the repository the script lives in.
+# The pictures are kept small for the repository: with Debian's pngquant
+# installed each is cut to 64 colours (a quarter of the bytes, the same look at
+# this size); without it optipng, when present, packs them losslessly.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +37,18 @@ if [[ ${#scenes[@]} -eq 0 ]]; then
   exit 2
 fi
 
+# Makes a drawn picture small in place: lossy to 64 colours, else lossless, else as drawn.
+shrink() {
+  if command -v pngquant >/dev/null; then
+    pngquant 64 --speed 3 --strip --force --ext .png "$1"
+  elif command -v optipng >/dev/null; then
+    optipng -quiet -o2 "$1"
+  fi
+}
+if ! command -v pngquant >/dev/null && ! command -v optipng >/dev/null; then
+  echo "gallery.sh: neither pngquant nor optipng is installed: the pictures stay as drawn (about four times larger)" >&2
+fi
+
 rm -rf "$out"
 mkdir -p "$out"
 page=docs/gallery.md
@@ -42,7 +57,7 @@ page=docs/gallery.md
   echo
   echo "Every scene of the build list as \`gemar shot\` draws it at $size, $moment s after it loads"
   echo "(AR scenes with the gem in view from the second frame). Redraw them all with"
-  echo "\`scripts/gallery.sh\` after a build."
+  echo "\`scripts/gallery.sh\` after a build (with \`pngquant\` installed it keeps them small)."
   echo
 } >"$page"
 
@@ -90,6 +105,7 @@ EOF
     failed=$((failed + 1))
     row+=("$i: \`$path\`"$'\t'"(not drawn)")
   else
+    shrink "$out/$file"
     row+=("<img src=\"gallery/$file\" width=\"135\">"$'\t'"$i: \`$path\`")
   fi
   if [[ ${#row[@]} -eq $columns ]]; then flush_row; fi

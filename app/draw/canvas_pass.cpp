@@ -214,7 +214,7 @@ class CanvasPainter {
 
   void PaintString(Font& font, const std::string& s, float fontSize, TextAnchor alignment, Color color, Vec4 rect, bool outline) {
     if (s.empty()) return;
-    TextLayout layout = font.Layout(s, fontSize * scale_.y, {rect.z, rect.w}, alignment, true);
+    TextLayout layout = font.LayoutToFit(s, fontSize * scale_.y, kMinFitTextSize * squeeze_.k * scale_.y, {rect.z, rect.w}, alignment);
     if (layout.glyphs.empty()) return;
     UseQuads();
     r_.quads.SetTexture(layout.texture, true);

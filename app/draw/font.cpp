@@ -173,7 +173,25 @@ struct Line {
 }  // namespace
 
 TextLayout Font::Layout(const std::string& text, float pixelSize, Vec2 box, TextAnchor anchor, bool wrap) {
+  return Place(text, pixelSize, box, anchor, wrap, false);
+}
+
+TextLayout Font::LayoutToFit(const std::string& text, float pixelSize, float minPixelSize, Vec2 box, TextAnchor anchor) {
+  float least = std::min(pixelSize, minPixelSize);
+  TextLayout out = Place(text, pixelSize, box, anchor, true, false);
+  // The size shrinks by how far the text spills over (wrapping can change as
+  // it does, so a few tries), never by less than a twentieth a try.
+  for (int i = 0; i < 8 && !out.Fits(box) && out.pixelSize > least; ++i) {
+    float k = std::min(box.x / std::max(out.extent.x, 1.0f), box.y / std::max(out.extent.y, 1.0f));
+    out = Place(text, std::max(least, out.pixelSize * std::min(k, 0.95f)), box, anchor, true, false);
+  }
+  if (!out.Fits(box)) out = Place(text, out.pixelSize, box, anchor, true, true);
+  return out;
+}
+
+TextLayout Font::Place(const std::string& text, float pixelSize, Vec2 box, TextAnchor anchor, bool wrap, bool breakWords) {
   TextLayout out;
+  out.pixelSize = pixelSize;
   if (!loaded() || text.empty() || pixelSize < 1) return out;
   int px = static_cast<int>(std::lround(pixelSize));
   Atlas& atlas = AtlasFor(px);
@@ -201,6 +219,20 @@ TextLayout Font::Layout(const std::string& text, float pixelSize, Vec2 box, Text
     size_t end = i;
     float w = 0;
     while (end < cps.size() && cps[end] != ' ' && cps[end] != '\n') w += advance(cps[end++]);
+    if (breakWords && w > box.x) {
+      // A word wider than a whole line: as much as fits goes on a line of its own.
+      if (!lines.back().cps.empty()) lines.emplace_back();
+      size_t cut = i;
+      float part = 0;
+      while (cut < end && (cut == i || part + advance(cps[cut]) <= box.x + 0.5f)) part += advance(cps[cut++]);
+      if (cut < end) {
+        lines.back().cps.assign(cps.begin() + static_cast<long>(i), cps.begin() + static_cast<long>(cut));
+        lines.back().width = part;
+        lines.emplace_back();
+        i = cut;
+        continue;
+      }
+    }
     Line& line = lines.back();
     if (wrap && !line.cps.empty() && line.width + spaceWidth + w > box.x + 0.5f) {
       lines.emplace_back();
@@ -225,6 +257,8 @@ TextLayout Font::Layout(const std::string& text, float pixelSize, Vec2 box, Text
   float ascent = atlas.ascent * k, descent = atlas.descent * k;
   float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * k;
   float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + (ascent - descent);
+  for (const Line& line : lines) out.extent.x = std::max(out.extent.x, line.width);
+  out.extent.y = blockHeight;
   int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;  // row 0 = upper
   float top = row == 0 ? box.y : row == 1 ? (box.y + blockHeight) / 2 : blockHeight;
   float inv = 1.0f / static_cast<float>(atlas.side);

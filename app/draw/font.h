@@ -23,7 +23,14 @@ struct PlacedGlyph {
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
   GLuint texture = 0;  // the atlas the glyphs come from (red = coverage)
+  Vec2 extent{0};      // the widest line and the height of the lines, pixels
+  float pixelSize = 0;  // the em size the text was laid out at
+  bool Fits(Vec2 box) const { return extent.x <= box.x + 0.5f && extent.y <= box.y + 0.5f; }
 };
+
+// Text too big for its rectangle is drawn smaller, down to this size in the
+// app's 1080-wide units (still readable on a phone), in both passes.
+constexpr float kMinFitTextSize = 20;
 
 class Font {
  public:
@@ -39,6 +46,10 @@ class Font {
   // Lays out `text` at `pixelSize` (the em size) in a box of `box` (w, h)
   // pixels, wrapping at the box width when `wrap`, aligned by `anchor`.
   TextLayout Layout(const std::string& text, float pixelSize, Vec2 box, TextAnchor anchor, bool wrap);
+  // Lays out like Layout with wrapping, smaller when the text would spill out
+  // of the box, down to `minPixelSize` (never below the size asked for); at
+  // that size a word still wider than the box is broken across lines.
+  TextLayout LayoutToFit(const std::string& text, float pixelSize, float minPixelSize, Vec2 box, TextAnchor anchor);
   // Drops the baked sizes when many have piled up (a window being resized
   // bakes a new size each frame). Call between frames, never while glyphs
   // laid out earlier are still to be drawn.
@@ -47,6 +58,7 @@ class Font {
  private:
   struct Atlas;
   Atlas& AtlasFor(int pixelSize);
+  TextLayout Place(const std::string& text, float pixelSize, Vec2 box, TextAnchor anchor, bool wrap, bool breakWords);
 
   std::vector<unsigned char> data_;
   struct FontInfo;

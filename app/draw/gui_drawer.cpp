@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/draw/font.h"
 #include "platform/ui/gui.h"
 
 namespace gemar {
@@ -45,9 +46,34 @@ std::vector<std::string_view> Lines(std::string_view s) {
   return out;
 }
 
-// Places `text` in `rect` (ImGui pixels) as the style aligns it, each line on its own.
-void DrawText(ImDrawList& dl, ImFont* font, float size, const GuiStyle& style, const std::string& text, ImVec2 min, ImVec2 max,
-              float padding) {
+// The lines' sizes at `size` (each at least a line high) and the widest word:
+// what must fit the box.
+struct TextExtent {
+  std::vector<ImVec2> sizes;
+  float width = 0, height = 0, word = 0;
+};
+
+TextExtent Measure(ImFont* font, float size, float wrap, const std::vector<std::string_view>& lines) {
+  TextExtent e;
+  for (auto line : lines) {
+    ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, wrap, line.data(), line.data() + line.size());
+    s.y = std::max(s.y, size);
+    e.sizes.push_back(s);
+    e.width = std::max(e.width, s.x);
+    e.height += s.y;
+    for (size_t start = 0; start <= line.size();) {
+      size_t end = std::min(line.find(' ', start), line.size());
+      e.word = std::max(e.word, font->CalcTextSizeA(size, FLT_MAX, 0, line.data() + start, line.data() + end).x);
+      start = end + 1;
+    }
+  }
+  return e;
+}
+
+// Places `text` in `rect` (ImGui pixels) as the style aligns it, each line on
+// its own; text too big for the box is drawn smaller, down to `least` pixels.
+void DrawText(ImDrawList& dl, ImFont* font, float size, float least, const GuiStyle& style, const std::string& text, ImVec2 min,
+              ImVec2 max, float padding) {
   if (text.empty()) return;
   min = {min.x + padding, min.y + padding};
   max = {max.x - padding, max.y - padding};
@@ -56,20 +82,21 @@ void DrawText(ImDrawList& dl, ImFont* font, float size, const GuiStyle& style, c
   int a = static_cast<int>(style.alignment);
   int column = a % 3, row = a / 3;  // left / centre / right; upper / middle / lower
   std::vector<std::string_view> lines = Lines(text);
-  std::vector<ImVec2> sizes;
-  float total = 0;
-  for (auto line : lines) {
-    ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, wrap, line.data(), line.data() + line.size());
-    s.y = std::max(s.y, size);
-    sizes.push_back(s);
-    total += s.y;
+  least = std::min(size, least);
+  TextExtent e = Measure(font, size, wrap, lines);
+  // Wrapped text must fit its longest word across; the rest, its longest line.
+  for (int i = 0; i < 8 && size > least; ++i) {
+    float k = std::min(boxW / std::max(wrap > 0 ? e.word : e.width, 1.0f), boxH / std::max(e.height, 1.0f));
+    if (k >= 1) break;
+    size = std::max(least, size * std::min(k, 0.95f));
+    e = Measure(font, size, wrap, lines);
   }
-  float y = min.y + (row == 0 ? 0 : row == 1 ? (boxH - total) / 2 : boxH - total);
+  float y = min.y + (row == 0 ? 0 : row == 1 ? (boxH - e.height) / 2 : boxH - e.height);
   ImU32 colour = ToImColor(style.textColor);
   for (size_t i = 0; i < lines.size(); ++i) {
-    float x = min.x + (column == 0 ? 0 : column == 1 ? (boxW - sizes[i].x) / 2 : boxW - sizes[i].x);
+    float x = min.x + (column == 0 ? 0 : column == 1 ? (boxW - e.sizes[i].x) / 2 : boxW - e.sizes[i].x);
     dl.AddText(font, size, {x, y}, colour, lines[i].data(), lines[i].data() + lines[i].size(), wrap);
-    y += sizes[i].y;
+    y += e.sizes[i].y;
   }
 }
 
@@ -154,7 +181,7 @@ void GuiDrawer::Draw(const GuiPass& pass, ViewRect screen, int appWidth, int app
       dl.AddRectFilled(min, max, ToImColor(bg), rounding);
     }
     if (d.kind == GuiDrawn::Kind::Window) dl.AddRect(min, max, ToImColor(kWindowEdge), rounding, 0, std::max(1.0f, 2 * map.sy));
-    DrawText(dl, font, size, d.style, d.text, min, max, padding);
+    DrawText(dl, font, size, kMinFitTextSize * map.sy * (pressed ? style_.pressed.scale : 1), d.style, d.text, min, max, padding);
   }
   dl.PopClipRect();
   ImGui::Render();

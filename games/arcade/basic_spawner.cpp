@@ -3,6 +3,7 @@
 #include "platform/core/random.h"
 #include "platform/reflect/bind.h"
 #include "platform/render/camera.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -31,12 +32,7 @@ Routine BasicSpawner::RepeatSpawn() {
 }
 
 void BasicSpawner::Spawn() {
-  GameObject* model = spawnTemplate.get();
-  if (!model) {
-    missing_.Report(*this, "spawnTemplate");
-    return;
-  }
-  GameObject* copy = world().Instantiate(*model, &transform());
+  GameObject* copy = SpawnTemplate(*this, spawnTemplate.get(), "spawnTemplate", missing_, transform());
   if (!copy) return;
   copy->transform().localPosition = {0, 0, 0};
   copy->transform().localRotation = math::Identity();

@@ -4,6 +4,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/bind.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -23,12 +24,8 @@ Routine MeteorSpawner::SpawnMeteors() {
     float y = Random::Range(-spawnHight, spawnHight);
     float z = Random::Range(-spawnDepth, spawnDepth);
     currentSpawnPoint = transform().position() + Vec3(x, y, z);
-    GameObject* model = objectToSpawn.get();
-    if (!model) {
-      missing_.Report(*this, "objectToSpawn");
-      continue;
-    }
-    GameObject* meteor = world().Instantiate(*model, currentSpawnPoint, transform().rotation());
+    GameObject* meteor = SpawnTemplate(*this, objectToSpawn.get(), "objectToSpawn", missing_, currentSpawnPoint, transform().rotation());
+    if (!meteor) continue;
     c = Random::Range(-1, 1);
     forseOnSpawnCurrent = forseOnSpawnStart + randomMultiplyer * (forseOnSpawnStart * static_cast<float>(c));
     if (Rigidbody* body = meteor ? meteor->GetComponent<Rigidbody>() : nullptr)

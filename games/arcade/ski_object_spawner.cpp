@@ -2,7 +2,7 @@
 
 #include "games/arcade/ski_object.h"
 #include "platform/reflect/bind.h"
-#include "platform/run/world.h"
+#include "platform/run/spawn.h"
 
 namespace gemar {
 
@@ -17,15 +17,9 @@ Routine SkiObjectSpawner::SpawnCycle() {
 }
 
 GameObject* SkiObjectSpawner::SpawnOne() {
-  GameObject* model = templateObject.get();
-  if (!model) {
-    missing_.Report(*this, "templateObject");
-    return nullptr;
-  }
-  GameObject* copy = world().Instantiate(*model, transform().position(), transform().rotation());
+  GameObject* copy = SpawnTemplate(*this, templateObject.get(), "templateObject", missing_);
   if (!copy) return nullptr;
-  if (auto* ski = copy->GetComponent<SkiObject>()) ski->targetPoint = targetPoint;
-  else missing_.Report(*this, "templateObject", "has no SkiObject");
+  if (auto* ski = SpawnedPart<SkiObject>(*this, *copy, "templateObject", "has no SkiObject", missing_)) ski->targetPoint = targetPoint;
   return copy;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/random.h"
 #include "platform/reflect/bind.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -68,12 +69,7 @@ Routine SpawnDespawn::PlaceNext() {
 }
 
 void SpawnDespawn::Spawn() {
-  GameObject* model = spawnTemplate.get();
-  if (!model) {
-    missing_.Report(*this, "spawnTemplate");
-    return;
-  }
-  spawnObject = world().Instantiate(*model, transform().position(), transform().rotation());
+  if (GameObject* copy = SpawnTemplate(*this, spawnTemplate.get(), "spawnTemplate", missing_)) spawnObject = copy;
 }
 
 void SpawnDespawn::Bind(TypeBuilder<SpawnDespawn>& t) {

@@ -1,6 +1,7 @@
 #include "games/pong/negative_ball_trigger.h"
 
 #include "platform/reflect/bind.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -20,12 +21,8 @@ void NegativeBallTrigger::CreateBall() {
     return;
   }
   if (m->gameOver) return;
-  GameObject* model = negativeBallTemplate.get();
-  if (!model) {
-    missing_.Report(*this, "negativeBallTemplate");
-    return;
-  }
-  negativeBall = world().Instantiate(*model, transform().position(), math::Identity());
+  negativeBall = SpawnTemplate(*this, negativeBallTemplate.get(), "negativeBallTemplate", missing_, transform().position(),
+                               math::Identity());
 }
 
 void NegativeBallTrigger::Bind(TypeBuilder<NegativeBallTrigger>& t) {

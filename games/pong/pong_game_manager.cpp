@@ -2,6 +2,7 @@
 
 #include "games/scoring/score_screen.h"
 #include "platform/reflect/bind.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -16,15 +17,12 @@ void PongGameManager::Start() {
 
 void PongGameManager::CreateBall() {
   if (activeBalls >= kMaxBalls || gameOver) return;
-  GameObject* model = ballTemplate.get();
-  if (!model) {
-    missing_.Report(*this, "ballTemplate");
-    return;
-  }
+  Vec3 forward = transform().forward();
+  GameObject* ball = SpawnTemplate(*this, ballTemplate.get(), "ballTemplate", missing_, transform().position() + forward,
+                                   math::LookRotation(forward));
+  if (!ball) return;
   ++activeBalls;
-  const Transform& t = transform();
-  Vec3 forward = t.forward();
-  ballReference = world().Instantiate(*model, t.position() + forward, math::LookRotation(forward));
+  ballReference = ball;
 }
 
 void PongGameManager::DeleteBall() {

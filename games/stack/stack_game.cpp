@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect/bind.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 #include "platform/ui/event_system.h"
 
@@ -113,14 +114,10 @@ void StackGame::SpawnMoving() {
 }
 
 void StackGame::SpawnPiece(const Footprint& f, int level, float away) {
-  GameObject* model = pieceTemplate.get();
-  if (!model) {
-    missing_.Report(*this, "pieceTemplate");
-    return;
-  }
   Transform& t = tower->transform();
   Vec3 at = t.TransformPoint({f.center.x, (static_cast<float>(level) + 0.5f) * blockHeight, f.center.y});
-  GameObject* piece = world().Instantiate(*model, at, t.rotation(), nullptr);
+  GameObject* piece = SpawnTemplate(*this, pieceTemplate.get(), "pieceTemplate", missing_, at, t.rotation());
+  if (!piece) return;
   Vec3 scale = t.lossyScale();
   piece->transform().localScale = {f.size.x * scale.x, blockHeight * scale.y, f.size.y * scale.z};
   for (Renderer* r : piece->GetComponentsInChildren<Renderer>(true)) {

@@ -5,6 +5,7 @@
 #include "games/scoring/timer.h"
 #include "platform/reflect/bind.h"
 #include "platform/render/renderer.h"
+#include "platform/run/spawn.h"
 #include "platform/run/world.h"
 
 namespace gemar {
@@ -52,12 +53,7 @@ void CristalManager::SpawnNext() {
     missing_.Report(*this, "spawnPoints", "is empty");
     return;
   }
-  GameObject* model = cristalTemplate.get();
-  if (!model) {
-    missing_.Report(*this, "cristalTemplate");
-    return;
-  }
-  GameObject* copy = world().Instantiate(*model, &transform());
+  GameObject* copy = SpawnTemplate(*this, cristalTemplate.get(), "cristalTemplate", missing_, transform());
   if (!copy) return;
   if (GameObject* point = spawnPoints[currentId].get()) copy->transform().localPosition = point->transform().localPosition;
   else missing_.Report(*this, "spawnPoints", "names an object that is gone");

@@ -3,7 +3,7 @@
 #include "games/scoring/static_value.h"
 #include "games/water/incoming_objects.h"
 #include "platform/reflect/bind.h"
-#include "platform/run/world.h"
+#include "platform/run/spawn.h"
 
 namespace gemar {
 
@@ -17,15 +17,10 @@ Routine ObjectSpawner<Kind>::Spawn() {
 
 template <class Kind>
 GameObject* ObjectSpawner<Kind>::SpawnOne() {
-  GameObject* model = templateObject.get();
-  if (!model) {
-    missing_.Report(*this, "templateObject");
-    return nullptr;
-  }
-  GameObject* copy = world().Instantiate(*model, transform().position(), transform().rotation());
+  GameObject* copy = SpawnTemplate(*this, templateObject.get(), "templateObject", missing_);
   if (!copy) return nullptr;
-  if (auto* incoming = copy->GetComponent<FireObject>()) incoming->targetPoint = targetPoint;
-  else missing_.Report(*this, "templateObject", "has no FireObject to take the target");
+  if (auto* incoming = SpawnedPart<FireObject>(*this, *copy, "templateObject", "has no FireObject to take the target", missing_))
+    incoming->targetPoint = targetPoint;
   if (copy->CompareTag("Enemy")) {
     ++counter;
     StaticValue::electrictySpawned = counter;

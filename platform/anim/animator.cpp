@@ -45,37 +45,6 @@ Value EventArg(const YAML::Node& n) {
   return s;
 }
 
-// The animators of one world, advanced in the world's animation phase in the order they woke.
-struct AnimatorSystem {
-  static constexpr size_t kAhead = 4;
-  World& world;
-  std::vector<Animator*> animators;
-  bool holes = false;
-
-  explicit AnimatorSystem(World& w) : world(w) {
-    world.AddPhaseHook(Phase::Animators, [this] { Run(); });
-  }
-
-  void Run() {
-    float dt = world.time().deltaTime;
-    // An event or state behaviour may wake new animators (they join the list) or destroy
-    // some (their entries become null).
-    for (size_t i = 0; i < animators.size(); ++i) {
-      // Animators lie apart in memory: fetch a few ahead while this one steps (the
-      // animator first, then what it points to once it has arrived).
-      if (i + 2 * kAhead < animators.size() && animators[i + 2 * kAhead]) __builtin_prefetch(animators[i + 2 * kAhead]);
-      if (i + kAhead < animators.size() && animators[i + kAhead]) animators[i + kAhead]->PrefetchStep();
-      Animator* a = animators[i];
-      if (a && a->started() && !a->destroyed() && a->isActiveAndEnabled()) a->Advance(dt);
-    }
-    if (holes) {
-      std::erase(animators, nullptr);
-      holes = false;
-    }
-  }
-};
-
-AnimatorSystem& SystemOf(World& world) { return world.System<AnimatorSystem>(); }
 
 // Reads a state behaviour's fields when an animator creates its instance: references
 // resolve against the animator's scene, problems go to the log (once per animator).
@@ -114,30 +83,108 @@ class InstanceContext : public LoadContext {
 
 }  // namespace
 
+// What the animators of a world run, side by side in chunks that never move: a step holds
+// its layer while events and state behaviours wake animators (which take more) or destroy
+// them. Runs go back only when their animator is freed, at the end of a frame, and are
+// handed out again to an animator that needs as many.
+template <class T>
+class Animator::Store {
+ public:
+  T* Take(int count) {
+    if (count <= 0) return nullptr;
+    T* runs = nullptr;
+    if (std::vector<T*>& spare = spare_[count]; !spare.empty()) {
+      runs = spare.back();
+      spare.pop_back();
+    } else {
+      if (chunks_.empty() || used_ + count > capacity_) {
+        capacity_ = std::max(kChunk, static_cast<size_t>(count));
+        chunks_.push_back(std::make_unique<T[]>(capacity_));
+        used_ = 0;
+      }
+      runs = chunks_.back().get() + used_;
+      used_ += count;
+    }
+    std::fill(runs, runs + count, T{});
+    return runs;
+  }
+  void Give(T* runs, int count) {
+    if (runs) spare_[count].push_back(runs);
+  }
+
+ private:
+  static constexpr size_t kChunk = 1024;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
+  std::map<int, std::vector<T*>> spare_;  // by count
+};
+
+// Each animator's layers, and its parameter values (read by every look at the transitions).
+struct Animator::Stores {
+  Store<LayerRun> layers;
+  Store<float> values;
+};
+
+// The animators of one world, advanced in the world's animation phase in the order they woke.
+struct Animator::System {
+  static constexpr size_t kAhead = 8;
+  World& world;
+  std::vector<Animator*> animators;
+  std::shared_ptr<Stores> stores = std::make_shared<Stores>();
+  bool holes = false;
+
+  explicit System(World& w) : world(w) {
+    world.AddPhaseHook(Phase::Animators, [this] { Run(); });
+  }
+
+  void Run() {
+    float dt = world.time().deltaTime;
+    // An event or state behaviour may wake new animators (they join the list) or destroy
+    // some (their entries become null).
+    for (size_t i = 0; i < animators.size(); ++i) {
+      // Animators lie apart in memory (their layers lie together in the store): fetch the
+      // fields a step reads a few animators ahead.
+      if (i + kAhead < animators.size())
+        if (const Animator* next = animators[i + kAhead]) {
+          __builtin_prefetch(&next->controller);
+          __builtin_prefetch(&next->started_);
+        }
+      Animator* a = animators[i];
+      if (a && a->started()) a->Advance(dt);
+    }
+    if (holes) {
+      std::erase(animators, nullptr);
+      holes = false;
+    }
+  }
+};
+
 void Animator::LogOnce(const std::string& line) const {
   if (std::find(logged_.begin(), logged_.end(), line) != logged_.end()) return;
   logged_.push_back(line);
   world().log().Write(line);
 }
 
-bool Animator::Running() const { return !destroyed() && isActiveAndEnabled(); }
-
-bool Animator::Ready() {
+bool Animator::StartLayers() {
   if (!controller) return false;
-  if (started_ == controller) return true;
   // A controller swapped from inside this animator's own step takes effect after the step,
   // which still holds references into the layers it is running.
   if (advancing_ && started_) return true;
   // First use (or a new controller): every layer enters its default state.
   started_ = controller;
   const AnimatorController& c = *controller;
-  values_.clear();
-  for (auto& p : c.parameters) values_.push_back(p.defaultValue);
-  layers_.clear();
-  layers_.resize(c.layers.size());
+  if (!stores_) stores_ = world().System<System>().stores;
+  stores_->values.Give(values_, valueCount_);
+  valueCount_ = static_cast<int>(c.parameters.size());
+  values_ = stores_->values.Take(valueCount_);
+  for (int i = 0; i < valueCount_; ++i) values_[i] = c.parameters[i].defaultValue;
+  stores_->layers.Give(layers_, layerCount_);
+  layerCount_ = static_cast<int>(c.layers.size());
+  layers_ = stores_->layers.Take(layerCount_);
   behaviours_.clear();
   behaviours_.resize(c.layers.size());
-  states.assign(c.layers.size(), "");
+  trace_ = &world().trace();
   trackTargets_.assign(c.clips.size(), {});
   InstanceContext ctx(world(), [this, &c](const std::string& what) {
     LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
@@ -154,20 +201,24 @@ bool Animator::Ready() {
   ctx.RunDeferred();
   for (size_t l = 0; l < c.layers.size(); ++l) {
     SetRunState(static_cast<int>(l), c.layers[l].defaultIndex);
-    states[l] = c.layers[l].states[layers_[l].state].name;
-    Trace(static_cast<int>(l));
+    TraceState(static_cast<int>(l));
   }
-  state = states.empty() ? "" : states.front();
   return true;
 }
 
 void Animator::Awake() {
   Ready();
-  SystemOf(world()).animators.push_back(this);
+  world().System<System>().animators.push_back(this);
+}
+
+Animator::~Animator() {
+  if (!stores_) return;
+  stores_->layers.Give(layers_, layerCount_);
+  stores_->values.Give(values_, valueCount_);
 }
 
 void Animator::OnDestroy() {
-  AnimatorSystem& system = SystemOf(world());
+  System& system = world().System<System>();
   for (auto& a : system.animators)
     if (a == this) {
       a = nullptr;
@@ -178,25 +229,24 @@ void Animator::OnDestroy() {
 void Animator::SetRunState(int layer, int to) {
   LayerRun& run = layers_[layer];
   run.state = to;
-  run.def = &started_->layers[layer].states[to];
-  run.clip = run.def->clipIndex >= 0 ? &started_->clips[run.def->clipIndex] : nullptr;
-  run.length = run.clip ? run.clip->length : 1;
-  run.rate = run.def->speed / run.length;
-  settled_ = false;
-  run.hasBehaviours = !run.def->behaviours.empty();
+  const AnimatorState& def = StateOf(layer);
+  run.rate = def.rate;
+  run.hasTracks = def.hasTracks;
+  run.hasEvents = def.hasEvents;
+  run.hasBehaviours = !def.behaviours.empty();
   run.quiet = false;
+  settled_ = false;
 }
 
-void Animator::Trace(int layer) {
-  if (!world().trace().keeps()) return;
-  world().trace().Add("anim", {{"object", gameObject().Path()},
-                               {"layer", static_cast<int64_t>(layer)},
-                               {"state", states[layer]}});
+void Animator::TraceState(int layer) {
+  if (!trace_->keeps()) return;
+  trace_->Add("anim", {{"object", gameObject().Path()},
+                       {"layer", static_cast<int64_t>(layer)},
+                       {"state", StateOf(layer).name}});
 }
 
 void Animator::Switch(int layer, int to, float normalizedTime) {
   LayerRun& run = layers_[layer];
-  const AnimatorLayer& def = started_->layers[layer];
   if (run.entered && Running() && run.hasBehaviours) {
     run.entered = false;
     int from = run.state;
@@ -210,9 +260,7 @@ void Animator::Switch(int layer, int to, float normalizedTime) {
   run.time = std::max(0.0f, normalizedTime);
   run.fresh = true;
   ++run.generation;
-  states[layer] = def.states[to].name;
-  if (layer == 0) state = states[0];
-  Trace(layer);
+  TraceState(layer);
 }
 
 // Returns whether a state behaviour was called.
@@ -250,45 +298,58 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
   Switch(found, index, normalizedTime);
 }
 
-void Animator::Advance(float deltaTime) {
-  if (!Running() || StepQuietly(deltaTime) || !Ready() || advancing_) return;
+// The layers before `fromLayer` have had this step already (see StepQuietly).
+void Animator::Step(float deltaTime, int fromLayer) {
+  if (!Ready() || advancing_) return;
   advancing_ = true;
-  for (size_t l = 0; l < layers_.size(); ++l)
-    if (AdvanceLayer(static_cast<int>(l), deltaTime) && !Running()) break;
+  for (int l = fromLayer; l < layerCount_; ++l)
+    if (AdvanceLayer(l, deltaTime) && !Running()) break;
   // The pose follows the states the layers ended the frame in; a state just switched to
   // applies from its start. Later layers win where tracks overlap.
-  for (size_t l = 0; l < layers_.size() && Running(); ++l) Sample(static_cast<int>(l));
+  SampleLayers();
   advancing_ = false;
   settled_ = Running() && Settles();
 }
 
-bool Animator::Settles() const {
-  for (const LayerRun& run : layers_)
-    if (!run.entered || run.hasBehaviours || (run.clip && !run.clip->events.empty()) ||
-        run.MayTransition(parameterSets_))
-      return false;
+// Whether the next steps may be quiet. A layer whose transitions have not been looked at
+// since its state or a parameter changed is looked at now, as the next step would: with
+// neither changed, that look finds what this one finds until the next exit time.
+bool Animator::Settles() {
+  for (int l = 0; l < layerCount_; ++l) {
+    const LayerRun& run = layers_[l];
+    if (!run.entered || run.hasBehaviours || run.hasEvents) return false;
+    if (run.MayTransition(parameterSets_) && FindTransition(l) >= 0) return false;
+  }
   return true;
 }
 
-// The whole step of a settled animator: each layer's time moves on as AdvanceLayer would
-// move it, and the tracks are sampled. Declines (returns false, changing nothing) when a
-// layer would reach an exit time, which needs the full step.
-bool Animator::StepQuietly(float deltaTime) {
-  if (!settled_ || advancing_ || started_ != controller) return false;
+// The step of a settled animator: each layer's time moves on as AdvanceLayer would move it,
+// and the tracks are sampled. Stops at the first layer that reaches an exit time and returns
+// it, for the full step to go on from there (what it would have done to the layers before
+// is done: they only move on); returns layerCount_ when the whole step is done, and 0
+// when the full step must run from the start (inside a step, or with a new controller).
+int Animator::StepQuietly(float deltaTime) {
+  if (advancing_ || started_ != controller) return 0;
   const float step = deltaTime * speed;
-  for (const LayerRun& run : layers_)
-    if (!(run.time + step * run.rate < run.nextExitTime)) return false;
   bool tracks = false;
-  for (LayerRun& run : layers_) {
-    run.time = run.time + step * run.rate;
-    tracks = tracks || (run.clip && !run.clip->tracks.empty());
+  for (int l = 0; l < layerCount_; ++l) {
+    LayerRun& run = layers_[l];
+    float to = run.time + step * run.rate;
+    if (!(to < run.nextExitTime)) return l;
+    run.time = to;
+    tracks = tracks || run.hasTracks;
   }
   if (tracks) {
     advancing_ = true;
-    for (size_t l = 0; l < layers_.size() && Running(); ++l) Sample(static_cast<int>(l));
+    SampleLayers();
     advancing_ = false;
   }
-  return true;
+  return layerCount_;
+}
+
+void Animator::SampleLayers() {
+  for (int l = 0; l < layerCount_ && Running(); ++l)
+    if (layers_[l].hasTracks) Sample(l);
 }
 
 Animator::ClipTargets& Animator::TrackTargets(int clipIndex) {
@@ -318,9 +379,9 @@ Animator::ClipTargets& Animator::TrackTargets(int clipIndex) {
 
 void Animator::Sample(int layer) {
   const LayerRun& run = layers_[layer];
-  const AnimationClip* clip = run.clip;
-  if (!clip || clip->tracks.empty()) return;
-  ClipTargets& targets = TrackTargets(run.def->clipIndex);
+  if (!run.hasTracks) return;
+  const AnimationClip* clip = ClipOf(layer);
+  ClipTargets& targets = TrackTargets(StateOf(layer).clipIndex);
   // A looping clip repeats every round; one that does not loop holds its end.
   float round = clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f);
   float at = round * clip->length;
@@ -347,12 +408,12 @@ bool Animator::AdvanceLayer(int layer, float deltaTime) {
   bool called = !run.entered && Enter(layer);
   if (called && !Running()) return true;
   unsigned generation = run.generation;
-  const AnimationClip* clip = run.clip;
   float from = run.time;
   float to = from + deltaTime * speed * run.rate;
   run.time = to;
-  if (clip && to > from) {
-    if (!clip->events.empty() && FireEvents(layer, from, to, run.fresh)) {
+  // (`fresh` matters to events only.)
+  if (run.hasEvents && to > from) {
+    if (FireEvents(layer, from, to, run.fresh)) {
       called = true;
       if (!Running() || run.generation != generation) return true;
     }
@@ -399,49 +460,43 @@ bool Animator::FireEvents(int layer, float from, float to, bool includeFrom) {
   return fired;
 }
 
-bool Animator::Holds(const AnimatorCondition& c) const {
-  float v = values_[c.parameterIndex];
-  switch (c.mode) {
-    case ConditionMode::If: return v != 0;
-    case ConditionMode::IfNot: return v == 0;
-    case ConditionMode::Greater: return v > c.value;
-    case ConditionMode::Less: return v < c.value;
-    case ConditionMode::Equals: return v == c.value;
-    case ConditionMode::NotEqual: return v != c.value;
-  }
-  return false;
-}
-
 // Transitions from any state are looked at first, then those from the current state, each
 // in file order; the first that holds is taken, and a layer takes at most one per frame.
 // A transition from any state never re-enters the state the layer is already in.
-bool Animator::TakeTransition(int layer) {
+// Returns the index of the transition the layer takes now, or -1. When there is none, the layer
+// is quiet until a parameter is set, its state changes or its time reaches the next exit time.
+int Animator::FindTransition(int layer) {
   LayerRun& run = layers_[layer];
   // What a look depends on: the parameters, the state, and which exit times the
   // state's time has reached (a time that went back reaches fewer, never more).
-  if (!run.MayTransition(parameterSets_)) return false;
+  if (!run.MayTransition(parameterSets_)) return -1;
   const AnimatorLayer& def = started_->layers[layer];
   float nextExit = std::numeric_limits<float>::infinity();
-  for (int index : def.candidates[run.state]) {
-    const AnimatorTransition& t = def.transitions[index];
-    if (t.hasExitTime && run.time < t.exitTime) {
+  for (const TransitionCheck& t : def.candidates[run.state]) {
+    if (run.time < t.exitTime) {
       nextExit = std::min(nextExit, t.exitTime);
       continue;
     }
     bool holds = true;
-    for (auto& c : t.conditions) holds = holds && Holds(c);
-    if (!holds) continue;
-    for (auto& c : t.conditions)
-      if (started_->parameters[c.parameterIndex].type == ParameterType::Trigger && values_[c.parameterIndex] != 0)
-        SetValue(c.parameterIndex, 0);
-    Switch(layer, t.toIndex, 0);
-    return true;
+    const ConditionCheck* c = def.conditions.data() + t.firstCondition;
+    for (int k = 0; k < t.conditionCount && holds; ++k) holds = c[k].Holds(values_[c[k].parameterIndex]);
+    if (holds) return t.transition;
   }
   run.quiet = true;
   run.quietParameters = parameterSets_;
-  run.quietGeneration = run.generation;
   run.nextExitTime = nextExit;
-  return false;
+  return -1;
+}
+
+bool Animator::TakeTransition(int layer) {
+  int index = FindTransition(layer);
+  if (index < 0) return false;
+  const AnimatorTransition& t = started_->layers[layer].transitions[index];
+  for (auto& c : t.conditions)
+    if (started_->parameters[c.parameterIndex].type == ParameterType::Trigger && values_[c.parameterIndex] != 0)
+      SetValue(c.parameterIndex, 0);
+  Switch(layer, t.toIndex, 0);
+  return true;
 }
 
 int Animator::ParameterConst(const std::string& name, ParameterType type) const {
@@ -470,7 +525,7 @@ void Animator::SetValue(int index, float value) {
   values_[index] = value;
   ++parameterSets_;
   settled_ = false;
-  if (!world().trace().keeps()) return;
+  if (!trace_->keeps()) return;
   const AnimatorParameter& p = started_->parameters[index];
   std::string text;
   switch (p.type) {
@@ -523,27 +578,36 @@ const std::vector<AnimationClip>& Animator::animationClips() const {
 int Animator::layerCount() const { return controller ? static_cast<int>(controller->layers.size()) : 0; }
 
 std::vector<const AnimationClip*> Animator::GetCurrentAnimatorClipInfo(int layer) const {
-  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
+  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= layerCount_) return {};
   const AnimatorState& st = started_->layers[layer].states[layers_[layer].state];
   if (st.clipIndex < 0) return {};
   return {&started_->clips[st.clipIndex]};
 }
 
 std::string Animator::CurrentStateName(int layer) const {
-  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= static_cast<int>(layers_.size())) return "";
-  return states[layer];
+  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= layerCount_) return "";
+  return StateOf(layer).name;
+}
+
+// Without starting the layers: a dump shows an animator as it is.
+std::string Animator::StateOfLayerZero() const { return layerCount_ > 0 ? StateOf(0).name : ""; }
+
+std::vector<std::string> Animator::StatesOfLayers() const {
+  std::vector<std::string> names;
+  for (int l = 0; l < layerCount_; ++l) names.push_back(StateOf(l).name);
+  return names;
 }
 
 float Animator::CurrentNormalizedTime(int layer) const {
-  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
+  if (!const_cast<Animator*>(this)->Ready() || layer < 0 || layer >= layerCount_) return 0;
   return layers_[layer].time;
 }
 
 void Animator::Bind(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controller)
       .Field("speed", &Animator::speed)
-      .State("state", &Animator::state)
-      .State("states", &Animator::states)
+      .State("state", &Animator::StateOfLayerZero)
+      .State("states", &Animator::StatesOfLayers)
       .Op("Play", &Animator::PlayState)
       .Op("SetTrigger", &Animator::SetTrigger)
       .Op("ResetTrigger", &Animator::ResetTrigger)

@@ -18,6 +18,7 @@
 namespace gemar {
 
 class StateMachineBehaviour;
+class Trace;
 
 class Animator : public Component {
  public:
@@ -53,53 +54,67 @@ class Animator : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+  ~Animator() override;
   static void Bind(TypeBuilder<Animator>& t);
 
   // One step of the animation phase: advances every layer by `deltaTime` seconds (before
   // the animator's and the state's speed), fires clip events, calls state behaviours and
   // takes transitions. The world's animation phase calls it; tests may too.
-  void Advance(float deltaTime);
-  // Asks the memory for what the next Advance reads first (the animation phase calls it
-  // a few animators ahead, as animators lie apart in memory).
-  void PrefetchStep() const {
-    if (!layers_.empty()) __builtin_prefetch(layers_.data());
+  void Advance(float deltaTime) {
+    if (!Running()) return;
+    int from = settled_ ? StepQuietly(deltaTime) : 0;
+    if (from < layerCount_ || !settled_) Step(deltaTime, from);
   }
 
  private:
+  template <class T>
+  class Store;
+  struct Stores;
+  struct System;
+  // What one layer runs, kept by the world's animator system in storage that never moves
+  // (Store), so a step may hold it across callbacks that wake or destroy animators.
   struct LayerRun {
-    int state = -1;             // index into the layer's states
+    // What the step of a settled animator reads, first.
     float time = 0;             // normalised time of the state
+    float rate = 1;             // the state's speed over its clip's length: normalised time per second
+    float nextExitTime = 0;     // while quiet: the smallest exit time not yet reached at the last look
+    bool hasTracks = false;     // the state's clip moves objects
+    bool hasBehaviours = false;
+    bool hasEvents = false;     // the state's clip has events
     bool entered = false;       // the state's behaviours heard OnStateEnter
     bool fresh = true;          // nothing advanced since the state began: events at its start time fire
-    unsigned generation = 0;    // counts state changes, so a callback that switches is noticed
-    // The state being run, kept at hand for the per-frame step (set by Enter's caller, Switch).
-    const AnimatorState* def = nullptr;
-    const AnimationClip* clip = nullptr;  // its clip, or null
-    float length = 1;                     // the clip's length; a state without a clip counts one second per round
-    float rate = 1;                       // the state's speed over `length`: normalised time per second
-    bool hasBehaviours = false;
     // The last look at the transitions found none: it need not be repeated while no
-    // parameter is set, the state stays and the time is short of the next exit time.
+    // parameter is set, the state stays (a new state clears it) and the time is short
+    // of the next exit time.
     bool quiet = false;
+    int state = -1;             // index into the layer's states
+    unsigned generation = 0;    // counts state changes, so a callback that switches is noticed
     unsigned quietParameters = 0;  // parameterSets_ at that look
-    unsigned quietGeneration = 0;
-    float nextExitTime = 0;        // the smallest exit time not yet reached then
     // Whether the transitions must be looked at (see `quiet`).
     bool MayTransition(unsigned parameterSets) const {
-      return !quiet || quietParameters != parameterSets || quietGeneration != generation || !(time < nextExitTime);
+      return !quiet || quietParameters != parameterSets || !(time < nextExitTime);
     }
   };
   // Each layer's state behaviour instances, per state (apart from LayerRun, which the
   // per-frame step reads, so that it stays small).
   using Behaviours = std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>;
-  bool Ready();  // starts the layers on first use; false without a controller
-  bool Settles() const;
-  bool StepQuietly(float deltaTime);
+  // Starts the layers on first use (or with a new controller); false without a controller.
+  bool Ready() { return (started_ == controller && started_) || StartLayers(); }
+  bool StartLayers();
+  bool Settles();
+  int StepQuietly(float deltaTime);
+  void Step(float deltaTime, int fromLayer);
   void SetRunState(int layer, int to);
+  const AnimatorState& StateOf(int layer) const { return started_->layers[layer].states[layers_[layer].state]; }
+  const AnimationClip* ClipOf(int layer) const {
+    int clip = StateOf(layer).clipIndex;
+    return clip >= 0 ? &started_->clips[clip] : nullptr;
+  }
   void Switch(int layer, int to, float normalizedTime);
   bool Enter(int layer);
   bool AdvanceLayer(int layer, float deltaTime);
   bool FireEvents(int layer, float from, float to, bool includeFrom);
+  int FindTransition(int layer);
   bool TakeTransition(int layer);
   // Each track's object, found at its clip's first sampling (a missing one stays null and
   // is skipped), held as a plain pointer that is looked at again only once some object
@@ -114,32 +129,38 @@ class Animator : public Component {
     std::vector<TrackTarget> tracks;
     std::vector<AnimationCurve::Point> points;
   };
+  void SampleLayers();  // every layer's clip, in layer order
   void Sample(int layer);
   ClipTargets& TrackTargets(int clipIndex);
-  bool Holds(const AnimatorCondition& c) const;
   int Parameter(const std::string& name, ParameterType type);
   int ParameterConst(const std::string& name, ParameterType type) const;
   void SetValue(int index, float value);
-  void Trace(int layer);
+  void TraceState(int layer);
+  // What dumps and expects read (bound as working state): the state of layer 0, and of
+  // every layer in layer order, as the layers run them.
+  std::string StateOfLayerZero() const;
+  std::vector<std::string> StatesOfLayers() const;
   void LogOnce(const std::string& line) const;
-  bool Running() const;
+  bool Running() const { return !destroyed() && isActiveAndEnabled(); }
 
-  ControllerRef started_;  // the controller the layers were started with
-  bool advancing_ = false;  // inside Advance (callbacks may call back into the animator)
+  // What the steps read sits together, after the component's flags and the fields above.
   // Every layer is quiet: entered, and its state has no behaviours, no clip events and no
   // transition that may be taken before the next exit time. Then a step only moves the
   // layers' times (and samples tracks) until something changes (see StepQuietly).
   bool settled_ = false;
-  std::vector<LayerRun> layers_;
+  bool advancing_ = false;  // inside Advance (callbacks may call back into the animator)
+  int layerCount_ = 0;
+  LayerRun* layers_ = nullptr;  // layerCount_ runs in the world's store
+  ControllerRef started_;       // the controller the layers were started with
+  float* values_ = nullptr;     // parameter values, in the controller's order (in the world's store)
+  unsigned parameterSets_ = 0;  // counts writes to values_, so a quiet layer knows to look again
+  int valueCount_ = 0;
+  Trace* trace_ = nullptr;  // the world's, asked whether it keeps events before one is built
+  // Then what the steps seldom read.
+  std::shared_ptr<Stores> stores_;  // where layers_ and values_ lie (kept until they are given back)
   std::vector<Behaviours> behaviours_;  // per layer
-  std::vector<float> values_;  // parameter values, in the controller's order
-  unsigned parameterSets_ = 0; // counts writes to values_, so a quiet layer knows to look again
   std::vector<ClipTargets> trackTargets_;  // per clip of the started controller
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
-  // What dumps and expects read (bound as working state): the state of layer 0, and of
-  // every layer in layer order. Last, so that what the per-frame step reads stays together.
-  std::string state;
-  std::vector<std::string> states;
 };
 
 // A behaviour attached to a state of a controller (listed in the controller file under the

@@ -221,6 +221,17 @@ class Reader {
     layer.defaultIndex = layer.FindState(layer.defaultState);
     if (layer.defaultIndex < 0) Fail(n["default"], "default state \"" + layer.defaultState + "\" is not a state of the layer");
     for (const YAML::Node& t : List(n, "transitions", false)) layer.transitions.push_back(Transition(t, layer, c));
+    std::vector<TransitionCheck> checks;
+    for (size_t i = 0; i < layer.transitions.size(); ++i) {
+      const AnimatorTransition& t = layer.transitions[i];
+      TransitionCheck check;
+      check.transition = static_cast<int>(i);
+      if (t.hasExitTime) check.exitTime = t.exitTime;
+      check.firstCondition = static_cast<int>(layer.conditions.size());
+      check.conditionCount = static_cast<int>(t.conditions.size());
+      for (const AnimatorCondition& c : t.conditions) layer.conditions.push_back(ConditionCheck::Of(c));
+      checks.push_back(check);
+    }
     layer.candidates.resize(layer.states.size());
     for (int pass = 0; pass < 2; ++pass)
       for (size_t i = 0; i < layer.transitions.size(); ++i) {
@@ -228,7 +239,7 @@ class Reader {
         if ((t.fromIndex < 0) != (pass == 0)) continue;
         for (size_t s = 0; s < layer.states.size(); ++s)
           if (t.fromIndex == static_cast<int>(s) || (t.fromIndex < 0 && t.toIndex != static_cast<int>(s)))
-            layer.candidates[s].push_back(static_cast<int>(i));
+            layer.candidates[s].push_back(checks[i]);
       }
     return layer;
   }
@@ -247,6 +258,10 @@ class Reader {
     if (!(std::abs(st.speed) <= kMaxStateSpeed))
       Fail(n["speed"], fmt::format("a state's speed must lie within -{0} to {0}", kMaxStateSpeed));
     for (const YAML::Node& b : List(n, "behaviours", false)) st.behaviours.push_back(Behaviour(b));
+    const AnimationClip* clip = st.clipIndex >= 0 ? &c.clips[st.clipIndex] : nullptr;
+    st.rate = st.speed / (clip ? clip->length : 1);
+    st.hasTracks = clip && !clip->tracks.empty();
+    st.hasEvents = clip && !clip->events.empty();
     return st;
   }
 
@@ -377,6 +392,21 @@ std::shared_ptr<const AnimatorController> ParseIn(const std::string& text, const
 }
 
 }  // namespace
+
+ConditionCheck ConditionCheck::Of(const AnimatorCondition& c) {
+  ConditionCheck check;
+  check.parameterIndex = c.parameterIndex;
+  check.value = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot ? 0 : c.value;
+  switch (c.mode) {
+    case ConditionMode::If:
+    case ConditionMode::NotEqual: check.holdsWhen = kBelow | kAbove | kUnordered; break;
+    case ConditionMode::IfNot:
+    case ConditionMode::Equals: check.holdsWhen = kEqual; break;
+    case ConditionMode::Greater: check.holdsWhen = kAbove; break;
+    case ConditionMode::Less: check.holdsWhen = kBelow; break;
+  }
+  return check;
+}
 
 int AnimatorLayer::FindState(const std::string& stateName) const {
   for (size_t i = 0; i < states.size(); ++i)

@@ -3,6 +3,7 @@
 // docs/animation-format.md.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,33 @@ struct AnimatorState {
   float speed = 1;
   std::vector<StateBehaviourSpec> behaviours;
   int clipIndex = -1;  // into AnimatorController::clips; -1 without a clip
+  // Worked out at load for the animators' step: normalised time per second (the speed over
+  // the clip's length; a state without a clip counts one second per round), and what the
+  // state has that a step must call or sample.
+  float rate = 1;
+  bool hasTracks = false;
+  bool hasEvents = false;
+};
+
+// A transition as a look at a layer's transitions reads it (see AnimatorLayer::candidates).
+struct TransitionCheck {
+  int transition = -1;    // into AnimatorLayer::transitions
+  float exitTime = -std::numeric_limits<float>::infinity();  // -infinity without an exit time
+  int firstCondition = 0;  // its conditions: conditionCount entries of AnimatorLayer::conditions
+  int conditionCount = 0;
+};
+// A condition as the outcomes of comparing its parameter's value with `value` under which
+// it holds (so that a look compares without branching on the mode).
+struct ConditionCheck {
+  enum Outcome : unsigned { kBelow = 1, kEqual = 2, kAbove = 4, kUnordered = 8 };
+  int parameterIndex = -1;
+  float value = 0;
+  unsigned holdsWhen = 0;  // Outcome bits
+  bool Holds(float v) const {
+    unsigned outcome = (v < value) | (v == value) << 1 | (v > value) << 2 | (v != v || value != value) << 3;
+    return (holdsWhen & outcome) != 0;
+  }
+  static ConditionCheck Of(const AnimatorCondition& c);
 };
 
 struct AnimatorLayer {
@@ -85,9 +113,10 @@ struct AnimatorLayer {
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;
   int defaultIndex = 0;  // the default state's index into `states`
-  // Per state, the transitions that may leave it, as indices into `transitions`: those from
-  // any state first, then those from the state, each in file order.
-  std::vector<std::vector<int>> candidates;
+  // Per state, the transitions that may leave it: those from any state first, then those
+  // from the state, each in file order; and every transition's conditions, packed together.
+  std::vector<std::vector<TransitionCheck>> candidates;
+  std::vector<ConditionCheck> conditions;
 
   int FindState(const std::string& stateName) const;  // -1 when absent
 };

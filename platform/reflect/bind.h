@@ -68,6 +68,20 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& State(std::string name, M T::*member) { return Add(std::move(name), member, true, false); }
 
+  // Working state the type works out when asked (dumps and expects read it).
+  template <class M>
+  TypeBuilder& State(std::string name, M (T::*get)() const) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.readOnly = true;
+    f.read = [](Component&, const YAML::Node&, LoadContext&) { return false; };
+    f.write = [get](const Component& c) { return Codec<M>::Write((static_cast<const T&>(c).*get)()); };
+    f.copy = [](Component&, const Component&, const Remap&) {};
+    f.isSet = [](const Component&) { return true; };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   // A field read and written through the type's own functions.
   template <class M>
   TypeBuilder& Property(std::string name, M (T::*get)() const, void (T::*set)(M)) {

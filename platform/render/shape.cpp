@@ -132,8 +132,16 @@ MeshData Torus(const Shape& s) {
 MeshData Wing(const Shape& s) {
   float span = s.size.x, rootChord = s.size.z, thick = s.size.y;
   float back = std::tan(glm::radians(s.sweep)) * span, rise = s.curve * span;
+  // Over the last `round` of the span the chord shrinks as a quarter ellipse
+  // does, so the outline closes in a smooth lobe instead of a square tip.
+  float round = std::clamp(s.round, 0.0f, 1.0f);
+  auto rounding = [&](float u) {
+    if (round <= 0 || u <= 1 - round) return 1.0f;
+    float w = (u - (1 - round)) / round;
+    return std::sqrt(std::max(0.0f, 1 - w * w));
+  };
   auto at = [&](float u, float v, float side) {
-    float chord = rootChord * (1 + (s.taper - 1) * u);
+    float chord = rootChord * (1 + (s.taper - 1) * u) * rounding(u);
     float half = 0.5f * thick * (chord / rootChord) * std::sin(kPi * v);
     return Vec3(span * u, rise * u * u + side * half, -back * u + chord * (0.5f - v));
   };
@@ -143,11 +151,14 @@ MeshData Wing(const Shape& s) {
     auto first = static_cast<unsigned>(m.vertices.size());
     for (int j = 0; j <= across; ++j)
       for (int i = 0; i <= along; ++i) {
-        float u = Frac(i, along), v = Frac(j, across);
+        // A rounded tip gets its samples closer together where the outline turns.
+        float u = round > 0 ? 1 - (1 - Frac(i, along)) * (1 - Frac(i, along)) : Frac(i, along), v = Frac(j, across);
         constexpr float e = 1e-3f;
         Vec3 du = at(std::min(u + e, 1.0f), v, side) - at(std::max(u - e, 0.0f), v, side);
         Vec3 dv = at(u, std::min(v + e, 1.0f), side) - at(u, std::max(v - e, 0.0f), side);
-        Vec3 n = glm::normalize(glm::cross(du, dv)) * side;
+        Vec3 face = glm::cross(du, dv);
+        // The point a rounded tip closes to has no chord to lie along: it faces up or down.
+        Vec3 n = glm::length(face) > 1e-12f ? glm::normalize(face) * side : Vec3(0, side, 0);
         m.vertices.push_back({at(u, v, side), n, {u, v}});
       }
     GridIndices(m, first, across + 1, along + 1);
@@ -190,15 +201,22 @@ Vec3 CatmullRom(const std::vector<Vec3>& p, float t) {
                  (3.0f * p1 - p0 - 3.0f * p2 + p3) * f * f * f);
 }
 
+// Samples of the smooth line through the points, from its start to `reach`
+// (a fraction of it), as many as the shape's segments (at least one a point).
+std::vector<Vec3> SmoothLine(const Shape& s, float reach = 1) {
+  int spans = static_cast<int>(s.points.size()) - 1;
+  int samples = std::max(spans, s.segments) + 1;
+  std::vector<Vec3> line;
+  for (int k = 0; k < samples; ++k) line.push_back(CatmullRom(s.points, static_cast<float>(spans) * reach * Frac(k, samples - 1)));
+  return line;
+}
+
 // A flat strip along a smooth line through the points, lying as level as the
 // line allows; u along its length, v across.
 MeshData Ribbon(const Shape& s) {
   MeshData m;
   if (s.points.size() < 2) return m;
-  int spans = static_cast<int>(s.points.size()) - 1;
-  int samples = std::max(spans, s.segments) + 1;
-  std::vector<Vec3> line;
-  for (int k = 0; k < samples; ++k) line.push_back(CatmullRom(s.points, static_cast<float>(spans) * Frac(k, samples - 1)));
+  std::vector<Vec3> line = SmoothLine(s);
   std::vector<float> along(line.size(), 0);
   for (size_t k = 1; k < line.size(); ++k) along[k] = along[k - 1] + glm::length(line[k] - line[k - 1]);
   float total = along.back() > 0 ? along.back() : 1;
@@ -217,6 +235,58 @@ MeshData Ribbon(const Shape& s) {
   return m;
 }
 
+// A fixed variation 0…1 for strand `i` (its length, where it strays): the same
+// bundle every time, without the engine's random numbers.
+float StrandJitter(int i, uint32_t salt) {
+  uint32_t h = static_cast<uint32_t>(i) * 0x9e3779b1u ^ salt * 0x85ebca77u;
+  h ^= h >> 15;
+  h *= 0x2c1b3c6du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+// Hair: `count` thin tubes, each tapering from the root thickness to a point,
+// following the smooth line through the points. They stand side by side along
+// `spread` (centred on the first point), each a little shorter or longer, their
+// tips straying apart by `fan`. u runs along a strand, v across the bundle (so
+// stripes along v colour each strand its own way); round the tube v stays.
+MeshData Strands(const Shape& s) {
+  MeshData m;
+  if (s.points.size() < 2) return m;
+  constexpr int kSides = 6;
+  float length = 0;
+  std::vector<Vec3> middle = SmoothLine(s);
+  for (size_t k = 1; k < middle.size(); ++k) length += glm::length(middle[k] - middle[k - 1]);
+  for (int i = 0; i < s.count; ++i) {
+    float across = s.count == 1 ? 0.5f : Frac(i, s.count - 1);
+    std::vector<Vec3> line = SmoothLine(s, 1 - 0.3f * StrandJitter(i, 1));
+    auto samples = static_cast<int>(line.size());
+    // Each strand strays its own way, more toward its tip.
+    float a = 2 * kPi * StrandJitter(i, 2), stray = s.fan * length * (0.4f + 0.6f * StrandJitter(i, 3));
+    Vec3 tangent = glm::length(line[1] - line[0]) > 1e-9f ? glm::normalize(line[1] - line[0]) : Vec3(0, -1, 0);
+    Vec3 normal = glm::normalize(glm::cross(tangent, std::abs(tangent.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+    auto first = static_cast<unsigned>(m.vertices.size());
+    for (int k = 0; k < samples; ++k) {
+      float t = Frac(k, samples - 1);
+      Vec3 next = line[std::min(k + 1, samples - 1)] - line[std::max(k - 1, 0)];
+      if (glm::length(next) > 1e-9f) tangent = glm::normalize(next);
+      // The frame is carried along the strand so the tube does not twist.
+      Vec3 carried = normal - tangent * glm::dot(normal, tangent);
+      if (glm::length(carried) > 1e-6f) normal = glm::normalize(carried);
+      Vec3 binormal = glm::cross(tangent, normal);
+      Vec3 centre = line[k] + s.spread * (across - 0.5f) + (normal * std::cos(a) + binormal * std::sin(a)) * (stray * t * t);
+      float radius = 0.5f * s.width * (1 - t);
+      for (int j = 0; j <= kSides; ++j) {
+        float b = 2 * kPi * Frac(j, kSides);
+        Vec3 out = normal * std::cos(b) + binormal * std::sin(b);
+        m.vertices.push_back({centre + out * radius, out, {t, across}});
+      }
+    }
+    GridIndices(m, first, samples, kSides + 1);
+  }
+  return m;
+}
+
 }  // namespace
 
 MeshData BuildShape(const Shape& shape) {
@@ -230,14 +300,16 @@ MeshData BuildShape(const Shape& shape) {
     case ShapeKind::Wing: m = Wing(shape); break;
     case ShapeKind::Fin: m = Fin(shape); break;
     case ShapeKind::Ribbon: m = Ribbon(shape); break;
+    case ShapeKind::Strands: m = Strands(shape); break;
   }
   OrientTriangles(m);
   return m;
 }
 
 std::string Shape::Key() const {
-  std::string key = fmt::format("{} {} {} {} {} {} {} {} {} {} {}", static_cast<int>(kind), size.x, size.y, size.z, segments,
-                                tip, thickness, taper, sweep, curve, width);
+  std::string key = fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}", static_cast<int>(kind), size.x, size.y,
+                                size.z, segments, tip, thickness, taper, sweep, curve, width, round, count, spread.x, spread.y,
+                                spread.z, fan);
   for (Vec3 p : points) key += fmt::format(" {} {} {}", p.x, p.y, p.z);
   return key;
 }
@@ -245,7 +317,8 @@ std::string Shape::Key() const {
 Bounds Shape::LocalBounds() const {
   switch (kind) {
     case ShapeKind::None: return {};
-    case ShapeKind::Ribbon: return BuildShape(*this).bounds();
+    case ShapeKind::Ribbon:
+    case ShapeKind::Strands: return BuildShape(*this).bounds();
     case ShapeKind::Wing:
     case ShapeKind::Fin: {
       // The root's and the tip's chords bound the blade; the bend and the
@@ -279,7 +352,7 @@ bool Codec<Shape>::Read(const YAML::Node& n, Shape& s, LoadContext& ctx) {
   }
   s = Shape{};
   if (!n["kind"]) {
-    ctx.Error(n, "a shape needs its kind: ellipsoid, capsule, cone, torus, wing, fin or ribbon");
+    ctx.Error(n, "a shape needs its kind: ellipsoid, capsule, cone, torus, wing, fin, ribbon or strands");
     return false;
   }
   bool ok = true;
@@ -296,15 +369,20 @@ bool Codec<Shape>::Read(const YAML::Node& n, Shape& s, LoadContext& ctx) {
     else if (key == "curve") ok &= Codec<float>::Read(v, s.curve, ctx);
     else if (key == "points") ok &= Codec<std::vector<Vec3>>::Read(v, s.points, ctx);
     else if (key == "width") ok &= Codec<float>::Read(v, s.width, ctx);
+    else if (key == "round") ok &= Codec<float>::Read(v, s.round, ctx);
+    else if (key == "count") ok &= Codec<int>::Read(v, s.count, ctx);
+    else if (key == "spread") ok &= Codec<Vec3>::Read(v, s.spread, ctx);
+    else if (key == "fan") ok &= Codec<float>::Read(v, s.fan, ctx);
     else {
       ctx.Error(kv.first, "unknown shape key \"" + key +
-                              "\" (kind, size, segments, tip, thickness, taper, sweep, curve, points, width)");
+                              "\" (kind, size, segments, tip, thickness, taper, sweep, curve, round, points, width, count, "
+                              "spread, fan)");
       ok = false;
     }
   }
   if (!ok) return false;
   if (s.kind == ShapeKind::None) {
-    ctx.Error(n["kind"], "a shape needs its kind: ellipsoid, capsule, cone, torus, wing, fin or ribbon");
+    ctx.Error(n["kind"], "a shape needs its kind: ellipsoid, capsule, cone, torus, wing, fin, ribbon or strands");
     return false;
   }
   if (s.segments < 3 || s.segments > 256) {
@@ -312,9 +390,17 @@ bool Codec<Shape>::Read(const YAML::Node& n, Shape& s, LoadContext& ctx) {
     return false;
   }
   const YAML::Node& sizeAt = n["size"] ? n["size"] : n;
-  if (s.kind == ShapeKind::Ribbon) {
+  if (s.kind == ShapeKind::Ribbon || s.kind == ShapeKind::Strands) {
     if (s.points.size() < 2) {
-      ctx.Error(n["points"] ? n["points"] : n, "a ribbon needs at least two points");
+      ctx.Error(n["points"] ? n["points"] : n, fmt::format("{} needs at least two points", s.kind == ShapeKind::Ribbon ? "a ribbon" : "strands"));
+      return false;
+    }
+    if (s.kind == ShapeKind::Strands && (s.count < 1 || s.count > 64)) {
+      ctx.Error(n["count"] ? n["count"] : n, "strands count must be 1 to 64");
+      return false;
+    }
+    if (s.kind == ShapeKind::Strands && s.fan < 0) {
+      ctx.Error(n["fan"], "strands fan must be 0 or more");
       return false;
     }
     return Positive(n["width"] ? n["width"] : n, s.width, "width", ctx);
@@ -323,6 +409,10 @@ bool Codec<Shape>::Read(const YAML::Node& n, Shape& s, LoadContext& ctx) {
   if (ok && s.kind == ShapeKind::Torus) ok = Positive(n["thickness"] ? n["thickness"] : n, s.thickness, "thickness", ctx);
   if (ok && s.tip < 0) ok = Positive(n["tip"], 0, "tip", ctx);
   if (ok && s.taper < 0) ok = Positive(n["taper"], 0, "taper", ctx);
+  if (ok && (s.round < 0 || s.round > 1)) {
+    ctx.Error(n["round"], "shape round must be 0 to 1");
+    ok = false;
+  }
   if (ok && std::abs(s.sweep) >= 80) {
     ctx.Error(n["sweep"], "shape sweep must be between -80 and 80 degrees");
     ok = false;
@@ -334,7 +424,7 @@ YAML::Node Codec<Shape>::Write(const Shape& s) {
   if (s.kind == ShapeKind::None) return YAML::Node(YAML::NodeType::Null);
   YAML::Node n;
   n["kind"] = Codec<ShapeKind>::Write(s.kind);
-  if (s.kind == ShapeKind::Ribbon) {
+  if (s.kind == ShapeKind::Ribbon || s.kind == ShapeKind::Strands) {
     n["points"] = Codec<std::vector<Vec3>>::Write(s.points);
     n["width"] = s.width;
   } else {
@@ -347,6 +437,12 @@ YAML::Node Codec<Shape>::Write(const Shape& s) {
     n["taper"] = s.taper;
     n["sweep"] = s.sweep;
     n["curve"] = s.curve;
+    n["round"] = s.round;
+  }
+  if (s.kind == ShapeKind::Strands) {
+    n["count"] = s.count;
+    n["spread"] = Codec<Vec3>::Write(s.spread);
+    n["fan"] = s.fan;
   }
   return n;
 }

@@ -500,5 +500,70 @@ TEST(Animator, InstantiatedCopyRunsOnItsOwn) {
   EXPECT_FLOAT_EQ(0.25f, w.anim->CurrentNormalizedTime(0));
 }
 
+// Copies `model` `count` times at its first OnStateUpdate: each copy's Animator wakes at
+// once and takes its layers while the animator that called this is still in its step.
+class CopyModel : public StateMachineBehaviour {
+ public:
+  Handle<GameObject> model;
+  int count = 0;
+  std::vector<GameObject*> copies;
+  void OnStateUpdate(Animator& a, int) override {
+    if (!model || !copies.empty()) return;
+    for (int i = 0; i < count; ++i) copies.push_back(a.world().Instantiate(*model));
+  }
+  static void Bind(StateBehaviourBuilder<CopyModel>& t) { t.Field("model", &CopyModel::model).Field("count", &CopyModel::count); }
+};
+
+// The layer a step is running stays its own while a state behaviour wakes more animators
+// than the layer storage held: the rest of that step (its transition, the next layer)
+// and the woken animators' own steps run as if nothing had moved (ASan sees any stale use).
+TEST(Animator, StateBehaviourWakingManyAnimatorsMidStep) {
+  RegisterStateBehaviour<CopyModel>("CopyModel");
+  std::string error;
+  auto parse = [&](const char* text) {
+    auto c = AnimatorController::Parse(text, "controllers/copies.yaml", error);
+    EXPECT_NE(nullptr, c) << error;
+    return c;
+  };
+  ControllerRef copier = parse(R"(
+layers:
+  - states:
+      - {name: copying, behaviours: [{type: CopyModel, model: {ref: Model}, count: 1500}]}
+      - {name: done}
+    transitions: [{from: copying, to: done, exitTime: 0}]
+  - states: [{name: wait}, {name: go}]
+    transitions: [{from: wait, to: go, exitTime: 0}]
+)");
+  ControllerRef model = parse(R"(
+parameters: [{name: Go, type: bool}]
+layers:
+  - states: [{name: a}, {name: b}]
+    transitions: [{from: a, to: b, conditions: [{parameter: Go, mode: if}]}]
+  - states: [{name: c}, {name: d}]
+    transitions: [{from: c, to: d, exitTime: 0.5}]
+)");
+  AnimWorld w;
+  GameObject* m = w.t.Make("Model");
+  w.t.Add<Animator>(m)->controller = model;
+  w.anim->controller = copier;
+  w.Step();
+  EXPECT_EQ("done/go", States(*w.anim));
+  std::vector<std::string> bee;
+  for (auto& e : w.t.world.trace().events())
+    if (e.kind == "anim" && e.Get("object") == "Bee") bee.push_back(e.Get("state"));
+  EXPECT_EQ((std::vector<std::string>{"copying", "wait", "done", "go"}), bee);
+  EXPECT_EQ(1501, CountOf(w.States(), "a"));
+  std::vector<Animator*> copies;
+  for (auto& e : w.t.world.objects())
+    if (e->name.starts_with("Model")) copies.push_back(e->GetComponent<Animator>());
+  ASSERT_EQ(1501u, copies.size());
+  copies[7]->SetBool("Go", true);
+  w.Step(2);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_EQ(i == 7 ? "b" : "a", copies[i]->CurrentStateName(0)) << i;
+    EXPECT_EQ("d", copies[i]->CurrentStateName(1)) << i;
+  }
+}
+
 }  // namespace
 }  // namespace gemar::testing

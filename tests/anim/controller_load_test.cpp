@@ -3,6 +3,8 @@
 // fails to load and `gemar check` lists it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "app/lib/checker.h"
@@ -131,6 +133,34 @@ TEST(ControllerLoad, SceneAnimatorsRunInTheAnimationPhase) {
   t.Step();
   EXPECT_EQ("walk", bee->CurrentStateName(0));
   EXPECT_EQ(0, plain->layerCount());
+}
+
+// The packed form a look at the transitions compares with holds exactly when the condition
+// does, at either side of its value, on it, and for values that compare with nothing.
+TEST(ControllerLoad, PackedConditionsHoldAsTheirModes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    ConditionMode mode;
+    float value;
+    std::function<bool(float)> holds;
+  } cases[] = {
+      {ConditionMode::If, 0, [](float v) { return v != 0; }},
+      {ConditionMode::IfNot, 0, [](float v) { return v == 0; }},
+      {ConditionMode::Greater, 2, [](float v) { return v > 2; }},
+      {ConditionMode::Less, 2, [](float v) { return v < 2; }},
+      {ConditionMode::Equals, 2, [](float v) { return v == 2; }},
+      {ConditionMode::NotEqual, 2, [](float v) { return v != 2; }},
+      {ConditionMode::Greater, nan, [nan](float v) { return v > nan; }},
+      {ConditionMode::NotEqual, nan, [nan](float v) { return v != nan; }},
+  };
+  for (const Case& c : cases) {
+    AnimatorCondition condition;
+    condition.mode = c.mode;
+    condition.value = c.value;
+    ConditionCheck check = ConditionCheck::Of(condition);
+    for (float v : {-inf, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f, inf, nan})
+      EXPECT_EQ(c.holds(v), check.Holds(v)) << static_cast<int>(c.mode) << " " << c.value << " at " << v;
+  }
 }
 
 }  // namespace

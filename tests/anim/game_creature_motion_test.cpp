@@ -5,16 +5,10 @@
 
 #include <map>
 
-#include "platform/anim/animator.h"
-#include "tests/support/test_world.h"
+#include "tests/support/creature.h"
 
 namespace gemar::testing {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 struct Pose {
   Vec3 position, angles, scale;
@@ -59,17 +53,11 @@ TEST(GameCreatureMotion, EveryStateMovesAPart) {
   for (const Case& c : cases) [&] {
     SCOPED_TRACE(std::string(c.creature) + " " + c.state);
     TestWorld t;
-    ASSERT_TRUE(t.Load(c.scene));
-    GameObject* creature = t.world.Find(c.creature);
-    ASSERT_NE(nullptr, creature);
-    auto* animator = creature->GetComponent<Animator>();
+    Animator* animator = LoadCreature(t, c.scene, c.creature);
     ASSERT_NE(nullptr, animator);
+    GameObject* creature = &animator->gameObject();
     t.Step();
-    // A controller driven by flags stays in a state while that state's flag is the one raised.
-    for (const AnimatorParameter& p : animator->controller->parameters)
-      if (p.type == ParameterType::Bool)
-        animator->SetBool(p.name, Lower(p.name) == Lower(c.state));
-    animator->Play(c.state, 0, c.from);
+    PlayState(*animator, c.state, c.from);
     t.Step();
     ASSERT_EQ(c.state, animator->CurrentStateName(0));
     std::map<std::string, Pose> before, after;

@@ -25,30 +25,34 @@ float SignedVolume(const MeshData& m) {
   return v / 6;
 }
 
+Shape ShapeOf(ShapeKind kind, Vec3 size) {
+  Shape s;
+  s.kind = kind;
+  s.size = size;
+  return s;
+}
+
 TEST(ModelKitShapes, FillTheirBoxWithUnitOutwardNormalsAndUvsInRange) {
-  auto shape = [](ShapeKind kind, Vec3 size) {
-    Shape s;
-    s.kind = kind;
-    s.size = size;
-    return s;
-  };
-  Shape blunt = shape(ShapeKind::Cone, {0.4f, 1.2f, 0.4f});
+  Shape blunt = ShapeOf(ShapeKind::Cone, {0.4f, 1.2f, 0.4f});
   blunt.tip = 0.5f;
-  Shape ring = shape(ShapeKind::Torus, {1, 0.2f, 1});
+  Shape ring = ShapeOf(ShapeKind::Torus, {1, 0.2f, 1});
   ring.thickness = 0.25f;
+  Shape lobe = ShapeOf(ShapeKind::Wing, {1.2f, 0.04f, 0.5f});
+  lobe.round = 1;  // its tip closes to a point, where no chord gives the surface a way to face
   struct Case {
     Shape shape;
     Vec3 center;  // of its box
     bool convex;  // every normal points away from the centre
   } cases[] = {
-      {shape(ShapeKind::Ellipsoid, {1, 0.6f, 0.4f}), {0, 0, 0}, true},
-      {shape(ShapeKind::Capsule, {0.3f, 1.2f, 0.5f}), {0, 0, 0}, true},
-      {shape(ShapeKind::Capsule, {1, 0.5f, 1}), {0, 0, 0}, true},  // shorter than wide: an ellipsoid
-      {shape(ShapeKind::Cone, {0.5f, 1, 0.5f}), {0, 0, 0}, true},
+      {ShapeOf(ShapeKind::Ellipsoid, {1, 0.6f, 0.4f}), {0, 0, 0}, true},
+      {ShapeOf(ShapeKind::Capsule, {0.3f, 1.2f, 0.5f}), {0, 0, 0}, true},
+      {ShapeOf(ShapeKind::Capsule, {1, 0.5f, 1}), {0, 0, 0}, true},  // shorter than wide: an ellipsoid
+      {ShapeOf(ShapeKind::Cone, {0.5f, 1, 0.5f}), {0, 0, 0}, true},
       {blunt, {0, 0, 0}, true},
       {ring, {0, 0, 0}, false},
-      {shape(ShapeKind::Wing, {1.2f, 0.04f, 0.5f}), {0.6f, 0, 0}, false},
-      {shape(ShapeKind::Fin, {0.8f, 0.04f, 0.3f}), {0.4f, 0, 0}, false},
+      {ShapeOf(ShapeKind::Wing, {1.2f, 0.04f, 0.5f}), {0.6f, 0, 0}, false},
+      {ShapeOf(ShapeKind::Fin, {0.8f, 0.04f, 0.3f}), {0.4f, 0, 0}, false},
+      {lobe, {0.6f, 0, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape.Key());
@@ -81,9 +85,7 @@ TEST(ModelKitShapes, FillTheirBoxWithUnitOutwardNormalsAndUvsInRange) {
 }
 
 TEST(ModelKitShapes, WingSweepsBackAndCurvesUpAndRibbonFollowsItsPoints) {
-  Shape wing;
-  wing.kind = ShapeKind::Wing;
-  wing.size = {1, 0.02f, 0.4f};
+  Shape wing = ShapeOf(ShapeKind::Wing, {1, 0.02f, 0.4f});
   wing.sweep = 30;
   wing.curve = 0.25f;
   MeshData m = BuildShape(wing);
@@ -109,6 +111,78 @@ TEST(ModelKitShapes, WingSweepsBackAndCurvesUpAndRibbonFollowsItsPoints) {
   for (const MeshVertex& v : r.vertices) EXPECT_NEAR(glm::length(v.normal), 1, 1e-3);
   ribbon.points.resize(1);
   EXPECT_TRUE(BuildShape(ribbon).vertices.empty());
+}
+
+// The chord across a wing's outline where its span is `u` (no sweep, no curve);
+// -1 when no samples lie there.
+float ChordAt(const MeshData& m, float u) {
+  float lo = 1e9f, hi = -1e9f;
+  for (const MeshVertex& v : m.vertices)
+    if (std::abs(v.uv.x - u) < 1e-3f) lo = std::min(lo, v.position.z), hi = std::max(hi, v.position.z);
+  return hi >= lo ? hi - lo : -1;
+}
+
+TEST(ModelKitShapes, ARoundedWingClosesInALobeFromWhereItsRoundingBegins) {
+  Shape wing = ShapeOf(ShapeKind::Wing, {1, 0.02f, 0.4f});
+  wing.taper = 1;
+  wing.segments = 40;
+  MeshData square = BuildShape(wing);
+  for (float u : {0.0f, 0.5f, 0.95f, 1.0f}) EXPECT_NEAR(ChordAt(square, u), 0.4f, 1e-3f) << u;
+  wing.round = 0.5f;
+  MeshData lobe = BuildShape(wing);
+  struct Case {
+    float u, chord;
+  } cases[] = {
+      {0, 0.4f}, {0.4375f, 0.4f},  // the root half keeps its square outline
+      {0.75f, 0.3464f},            // then a quarter ellipse: 0.4 × √(1 − 0.5²)
+      {0.91f, 0.2290f},            // 0.4 × √(1 − 0.82²)
+      {1, 0},                      // closing at the tip
+  };
+  for (const Case& c : cases) EXPECT_NEAR(ChordAt(lobe, c.u), c.chord, 2e-3f) << c.u;
+  for (const MeshVertex& v : lobe.vertices) ASSERT_NEAR(glm::length(v.normal), 1, 1e-3) << "at u " << v.uv.x;
+}
+
+TEST(ModelKitShapes, StrandsAreTaperedTubesSideBySideAlongTheirRootLine) {
+  Shape hair;
+  hair.kind = ShapeKind::Strands;
+  hair.points = {{0, 0, 0}, {0, -0.5f, 0.1f}, {0, -1, 0}};
+  hair.width = 0.04f;
+  hair.count = 5;
+  hair.spread = {1, 0, 0};
+  hair.fan = 0.1f;
+  MeshData m = BuildShape(hair);
+  ASSERT_FALSE(m.vertices.empty());
+  for (unsigned i : m.indices) ASSERT_LT(i, m.vertices.size());
+  // Each strand's root ring is the root thickness across, centred on its place
+  // along the spread; its tip closes to a point.
+  std::vector<Vec3> roots;
+  std::vector<float> rootWidth;
+  float tipWidth = 0;
+  for (size_t k = 0; k < m.vertices.size(); k += 7) {  // a ring is six sides and the seam's repeat
+    const MeshVertex& v = m.vertices[k];
+    EXPECT_NEAR(glm::length(v.normal), 1, 1e-3);
+    Vec3 centre{0};
+    for (int j = 0; j < 6; ++j) centre += m.vertices[k + j].position / 6.0f;
+    float across = glm::length(m.vertices[k].position - m.vertices[k + 3].position);
+    if (v.uv.x == 0) roots.push_back(centre), rootWidth.push_back(across);
+    if (v.uv.x == 1) tipWidth = std::max(tipWidth, across);
+  }
+  ASSERT_EQ(roots.size(), 5u);
+  for (size_t i = 0; i < roots.size(); ++i) {
+    ExpectVec(Vec3(-0.5f + 0.25f * static_cast<float>(i), 0, 0), roots[i], 1e-4f, "a root");
+    EXPECT_NEAR(rootWidth[i], 0.04f, 1e-4);
+  }
+  EXPECT_LT(tipWidth, 1e-5f);
+  // v tells the strands apart, so stripes along v colour each its own way.
+  EXPECT_EQ(m.vertices.front().uv.y, 0);
+  EXPECT_EQ(m.vertices.back().uv.y, 1);
+  // The same numbers make the same bundle, and its box holds it.
+  MeshData again = BuildShape(hair);
+  ASSERT_EQ(again.vertices.size(), m.vertices.size());
+  for (size_t k = 0; k < m.vertices.size(); ++k) ASSERT_EQ(again.vertices[k].position, m.vertices[k].position);
+  Bounds box = hair.LocalBounds();
+  EXPECT_TRUE(Bounds(box.center, box.extents + Vec3(1e-4f)).Contains(m.bounds().min()));
+  EXPECT_TRUE(Bounds(box.center, box.extents + Vec3(1e-4f)).Contains(m.bounds().max()));
 }
 
 float Cover(const std::vector<uint8_t>& rgba, int size, int x, int y) { return rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] / 255.0f; }
@@ -370,6 +444,9 @@ templates:
       {"shape: {kind: ellipsoid, size: [1, 0, 1]}", "size must be above 0"},
       {"shape: {kind: ellipsoid, segmnts: 8}", "segmnts"},
       {"shape: {kind: ribbon, points: [[0, 0, 0]]}", "two points"},
+      {"shape: {kind: strands, points: [[0, 0, 0]]}", "two points"},
+      {"shape: {kind: strands, points: [[0, 0, 0], [0, 1, 0]], count: 0}", "count must be 1 to 64"},
+      {"shape: {kind: wing, round: 1.5}", "round must be 0 to 1"},
       {"shape: {kind: torus, thickness: 0}", "thickness"},
       {"material: {pattern: {kind: stripes, count: 0}}", "count"},
       {"material: {pattern: {kind: plaid}}", "plaid"},

@@ -131,6 +131,52 @@ TEST(StylePictures, TextOverTheCameraPictureHasAContrastingOutline) {
   }
 }
 
+// Text too big for its rectangle is drawn smaller until it fits, and a word
+// too long even at the smallest size is broken; text that fits keeps its size.
+// The label's rectangle starts at x 140, y 200 (from the bottom), 300 high.
+TEST(StylePictures, TextTooBigForItsRectangleIsDrawnSmallerInsideIt) {
+  struct Case {
+    const char* text;
+    int fontSize;
+    float width;      // of the label's rectangle
+    float leastInk;   // the least height the ink reaches, canvas units
+  } cases[] = {
+      {"Fly", 120, 800, 80},                                 // fits: drawn at its own size
+      {"Sensationally", 240, 800, 40},                       // one word wider than the rectangle
+      {"one two three four five six seven eight", 160, 800, 40},  // wrapped lines taller than it
+      {"Supercalifragilisticexpialidocious", 40, 200, 45},   // too long even at the smallest size: broken in lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Shoot(StyleScenario("controls.yaml"), 0.05, 2 * kW, 2 * kH,
+          [&](World& w) {
+            Only(w, {"Label"});
+            GameObject* label = w.Find("Canvas/Label");
+            label->GetComponent<RectTransform>()->rect = {140, 200, c.width, 300};
+            Text* text = label->GetComponent<Text>();
+            text->text = c.text;
+            text->fontSize = c.fontSize;
+            text->color = {0, 0, 0, 1};
+          },
+          [&](World&, const Picture& p) {
+            float sx = static_cast<float>(p.width) / 1080, sy = static_cast<float>(p.height) / 1920;
+            float lo = 1e9f, hi = -1e9f;
+            int outside = 0, ink = 0;
+            for (int y = 0; y < p.height; ++y)
+              for (int x = 0; x < p.width; ++x) {
+                if (PixelAt(p, x, y).r > 128) continue;
+                float ax = (static_cast<float>(x) + 0.5f) / sx, ay = (static_cast<float>(p.height - y) - 0.5f) / sy;
+                ++ink;
+                lo = std::min(lo, ay), hi = std::max(hi, ay);
+                if (ax < 140 - 4 || ax > 140 + c.width + 4 || ay < 200 - 4 || ay > 500 + 4) ++outside;
+              }
+            EXPECT_GT(ink, 50);
+            EXPECT_EQ(outside, 0) << "ink outside the rectangle";
+            EXPECT_GT(hi - lo, c.leastInk) << "drawn smaller than it needs";
+          });
+  }
+}
+
 // Font families are found by their file names; a missing family falls back.
 TEST(Fonts, FamiliesAreFoundByNameAndAMissingOneFallsBack) {
   TempFolder dir;

@@ -90,5 +90,32 @@ TEST(WidgetPictures, AnImmediateModeWindowIsDrawnWhereItsRectSays) {
     EXPECT_EQ(AtScreen(t.world, *picture, outside), (Rgb{0, 0, 0})) << outside.x << ", " << outside.y;
 }
 
+// A caption too wide for its immediate-mode button is drawn smaller inside it.
+TEST(WidgetPictures, AnImmediateModeCaptionTooWideForItsButtonIsDrawnSmallerInsideIt) {
+  std::string error;
+  ASSERT_TRUE(OffscreenContext::Shared(error)) << error;
+  GuiSkin::ResetDefault();
+  TestWorld t{GuiRegistry()};
+  // Gui rectangles are in pixels from the top: the button spans x 100 … 260, y 200 … 280.
+  t.Add<GuiUser>(t.Make("Bar"))->draw = [] { Gui::Button({100, 200, 160, 80}, "Sensationally wonderful"); };
+  t.Step();
+  std::optional<Picture> picture = DrawOffscreen(t.world, 2 * kW, 2 * kH, 0, Assets(), error);
+  ASSERT_TRUE(picture) << error;
+  const Picture& p = *picture;
+  float sx = static_cast<float>(p.width) / 1080, sy = static_cast<float>(p.height) / 1920;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      Rgb c = PixelAt(p, x, y);
+      float ax = (static_cast<float>(x) + 0.5f) / sx, ay = (static_cast<float>(y) + 0.5f) / sy;
+      // Light text over the grey button; over the black screen (and the
+      // button's dark shadow) any light pixel is text.
+      if (ax > 100 && ax < 260 && ay > 200 && ay < 280) inside += c.r + c.g + c.b > 3 * 200;
+      else outside += c.r + c.g + c.b > 3 * 60;
+    }
+  EXPECT_GT(inside, 20) << "the caption is drawn";
+  EXPECT_EQ(outside, 0) << "the caption spills out of its button";
+}
+
 }  // namespace
 }  // namespace gemar::testing

@@ -5,8 +5,7 @@
 
 #include <map>
 
-#include "platform/anim/animator.h"
-#include "tests/support/test_world.h"
+#include "tests/support/creature.h"
 
 namespace gemar::testing {
 namespace {
@@ -62,10 +61,7 @@ TEST(CreatureMotion, EveryStateMovesTheCreature) {
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.creature) + " " + c.state);
     TestWorld t;
-    ASSERT_TRUE(t.Load(c.scene));
-    GameObject* creature = t.world.Find(c.creature);
-    ASSERT_NE(nullptr, creature);
-    auto* animator = creature->GetComponent<Animator>();
+    Animator* animator = LoadCreature(t, c.scene, c.creature);
     ASSERT_NE(nullptr, animator);
     animator->Play(c.state);
     t.Step();
@@ -93,21 +89,13 @@ std::map<std::string, std::pair<Pose, Vec3>> PartsOf(GameObject& root, const std
 std::map<std::string, std::pair<Pose, Vec3>> PoseInState(const char* scene, const char* creature, const std::string& state,
                                                           float normalizedTime) {
   TestWorld t;
-  EXPECT_TRUE(t.Load(scene));
-  GameObject* root = t.world.Find(creature);
-  if (!root || !root->GetComponent<Animator>()) {
-    ADD_FAILURE() << creature << " has no animator";
-    return {};
-  }
-  auto* animator = root->GetComponent<Animator>();
+  Animator* animator = LoadCreature(t, scene, creature);
+  if (!animator) return {};
   t.Step();
-  // Controllers driven by flags stay in a state while its flag is the one set.
-  for (const AnimatorParameter& p : animator->controller->parameters)
-    if (p.type == ParameterType::Bool) animator->SetBool(p.name, p.name == state);
-  animator->Play(state, 0, normalizedTime);
+  PlayState(*animator, state, normalizedTime);
   t.Step();
   EXPECT_EQ(state, animator->CurrentStateName(0));
-  return PartsOf(*root);
+  return PartsOf(animator->gameObject());
 }
 
 // Every state of every creature's controller moves some part: the pose a
@@ -142,10 +130,9 @@ TEST(CreatureMotion, EveryStateOfEveryCreatureMovesAPart) {
     std::vector<std::string> states;
     {
       TestWorld t;
-      ASSERT_TRUE(t.Load(c.scene)) << c.scene;
-      GameObject* root = t.world.Find(c.creature);
-      ASSERT_TRUE(root && root->GetComponent<Animator>()) << c.creature;
-      const ControllerRef& controller = root->GetComponent<Animator>()->controller;
+      Animator* animator = LoadCreature(t, c.scene, c.creature);
+      ASSERT_NE(nullptr, animator);
+      const ControllerRef& controller = animator->controller;
       ASSERT_TRUE(controller && !controller->layers.empty()) << c.creature;
       for (const AnimatorState& s : controller->layers[0].states) states.push_back(s.name);
     }
@@ -197,16 +184,12 @@ TEST(CreatureMotion, LimbsTurnAboutTheirJoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.creature) + " " + c.state + " " + c.limb);
     TestWorld t;
-    ASSERT_TRUE(t.Load(c.scene));
-    GameObject* root = t.world.Find(c.creature);
-    ASSERT_NE(nullptr, root);
+    Animator* animator = LoadCreature(t, c.scene, c.creature);
+    ASSERT_NE(nullptr, animator);
     GameObject* body = t.world.Find(std::string(c.creature) + "/" + c.body);
     GameObject* limb = t.world.Find(std::string(c.creature) + "/" + c.limb);
     ASSERT_TRUE(body && limb);
-    auto* animator = root->GetComponent<Animator>();
-    for (const AnimatorParameter& p : animator->controller->parameters)
-      if (p.type == ParameterType::Bool) animator->SetBool(p.name, p.name == c.state);
-    animator->Play(c.state);
+    PlayState(*animator, c.state);
     t.Step();
     // Points in the body's frame (its unit box), so a body that bobs carries its joints along.
     auto onBody = [&](Vec3 local) { return body->transform().InverseTransformPoint(limb->transform().TransformPoint(local)); };
