@@ -1,6 +1,7 @@
 // Sampling clip tracks: one frame of the world with N animators, each moving 8 child
 // properties along smooth 5-key curves, against a plain loop in the same run that
-// interpolates the same keys (the same cubic Hermite) into an array of N × 8 values.
+// interpolates the same keys (the same cubic Hermite, every number of every track, from keys
+// held in memory) into an array of N × 8 values, as many as the world writes.
 // The counter `ratio` is the cost of one sampled property in the world over one in the
 // plain loop; the aim is at most 2 at 10,000 animators. The trace is off.
 #include <benchmark/benchmark.h>
@@ -35,16 +36,46 @@ std::string Controller() {
   return text + "layers:\n  - states: [{name: fly, clip: fly}]\n";
 }
 
-// The same Hermite with the same automatic tangents, over plain arrays.
-float Hermite(float time) {
-  int i = std::min(3, static_cast<int>(time * 4));
-  int before = i > 0 ? i - 1 : i, after = i + 2 < 5 ? i + 2 : i + 1;
-  float t0 = kTimes[i], t1 = kTimes[i + 1], span = t1 - t0, s = (time - t0) / span;
-  float m0 = (kValues[i + 1] - kValues[before]) / (t1 - kTimes[before]);
-  float m1 = (kValues[after] - kValues[i]) / (kTimes[after] - t0);
+// The plain loop's keys: the same times, and per track the same three numbers per key with
+// the same automatic tangents worked out beforehand (as the controller loader does), held
+// in memory so that the loop interpolates every number of every track as the world must.
+struct PlainKeys {
+  std::vector<float> times{std::begin(kTimes), std::end(kTimes)};
+  std::vector<float> values;    // per track, 5 keys of 3 numbers
+  std::vector<float> tangents;  // per track, per segment: 3 at its start, 3 at its end
+  PlainKeys() {
+    auto value = [](int key, int k) { return k == 1 ? kValues[key] : 0.0f; };
+    auto slope = [&](int a, int b, int k) { return (value(b, k) - value(a, k)) / (kTimes[b] - kTimes[a]); };
+    for (int t = 0; t < kTracks; ++t) {
+      for (int key = 0; key < 5; ++key)
+        for (int k = 0; k < 3; ++k) values.push_back(value(key, k));
+      for (int i = 0; i < 4; ++i) {
+        int before = i > 0 ? i - 1 : i, after = i + 2 < 5 ? i + 2 : i + 1;
+        for (int k = 0; k < 3; ++k) tangents.push_back(slope(before, i + 1, k));
+        for (int k = 0; k < 3; ++k) tangents.push_back(slope(i, after, k));
+      }
+    }
+  }
+};
+
+// One animator's frame in the plain loop: find the segment, weigh its ends once, and
+// interpolate the three numbers of each track into `out` (kTracks values).
+void PlainSample(const PlainKeys& keys, float time, Vec3* out) {
+  const std::vector<float>& times = keys.times;
+  int i = 0;
+  while (i + 2 < static_cast<int>(times.size()) && time >= times[i + 1]) ++i;
+  float t0 = times[i], span = times[i + 1] - t0, s = (time - t0) / span;
   float s2 = s * s, s3 = s2 * s;
-  return (2 * s3 - 3 * s2 + 1) * kValues[i] + (s3 - 2 * s2 + s) * span * m0 + (-2 * s3 + 3 * s2) * kValues[i + 1] +
-         (s3 - s2) * span * m1;
+  float h00 = 2 * s3 - 3 * s2 + 1, h01 = -2 * s3 + 3 * s2, w0 = (s3 - 2 * s2 + s) * span, w1 = (s3 - s2) * span;
+  for (int t = 0; t < kTracks; ++t) {
+    const float* a = &keys.values[(t * 5 + i) * 3];
+    const float* b = a + 3;
+    const float* m0 = &keys.tangents[(t * 4 + i) * 6];
+    const float* m1 = m0 + 3;
+    float v[3];
+    for (int k = 0; k < 3; ++k) v[k] = h00 * a[k] + w0 * m0[k] + h01 * b[k] + w1 * m1[k];
+    out[t] = {v[0], v[1], v[2]};
+  }
 }
 
 void BM_TrackSamplingAgainstPlainLoop(benchmark::State& state) {
@@ -72,6 +103,7 @@ void BM_TrackSamplingAgainstPlainLoop(benchmark::State& state) {
     for (int f = 0; f < kFrames; ++f) world.Frame(1.0f / 60);
     double w = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kFrames;
 
+    const PlainKeys keys;
     std::vector<Vec3> out(static_cast<size_t>(kObjects) * kTracks);
     std::vector<float> times(kObjects, 0);
     t0 = std::chrono::steady_clock::now();
@@ -80,7 +112,7 @@ void BM_TrackSamplingAgainstPlainLoop(benchmark::State& state) {
         float& time = times[i];
         time += (1 + (i % 7) * 0.1f) / 60;
         float round = time - std::floor(time);
-        for (int t = 0; t < kTracks; ++t) out[static_cast<size_t>(i) * kTracks + t] = {0, Hermite(round), 0};
+        PlainSample(keys, round, &out[static_cast<size_t>(i) * kTracks]);
       }
     benchmark::DoNotOptimize(out.data());
     double p = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kFrames;

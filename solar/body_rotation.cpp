@@ -11,8 +11,23 @@
 namespace gemar {
 
 namespace {
-// A turn about the world up axis by an angle kept in double.
-Quat Yaw(double degrees) { return math::AngleAxis(static_cast<float>(std::fmod(degrees, 360.0)), math::Up()); }
+// Adds a step to an angle kept within −360 … 360 (as fmod leaves a sum of
+// such steps), so that the per-frame turn needs no fmod of the whole sum.
+void Advance(double& wrapped, double step) {
+  wrapped += step;
+  if (wrapped >= 360) wrapped -= 360;
+  else if (wrapped <= -360) wrapped += 360;
+  if (std::abs(wrapped) >= 360) wrapped = std::fmod(wrapped, 360.0);  // a step of more than a turn
+}
+
+UpTurn Yaw(double degrees) { return UpTurn(static_cast<float>(degrees)); }
+
+// A rotation made of unit turns is of unit length already: a root body takes
+// it as it is, without the renormalising of Transform::SetRotation.
+void SetUnitRotation(Transform& t, Quat rotation) {
+  if (t.parent()) t.SetRotation(rotation);
+  else t.localRotation = rotation;
+}
 }  // namespace
 
 double RotateAround::rate() const {
@@ -21,8 +36,11 @@ double RotateAround::rate() const {
 
 void RotateAround::Capture() {
   revolutionAtCapture_ = revolution_;
-  baseRotation_ = transform().rotation();
-  if (GameObject* centre = centerMass.get()) offset_ = transform().position() - centre->transform().position();
+  sinceCapture_ = 0;
+  turn_ = {};
+  Transform& body = transform();
+  baseRotation_ = body.rotation();
+  if (GameObject* centre = centerMass.get()) offset_ = body.position() - centre->transform().position();
 }
 
 void RotateAround::OnEnable() { Capture(); }
@@ -37,22 +55,15 @@ void RotateAround::LateUpdate() {
   if (rotationAroundSunDays <= 0) return missing_.Report(*this, "rotationAroundSunDays", "is not above 0; no revolution");
   GameObject* centre = centerMass.get();
   if (!centre) return missing_.Report(*this, "centerMass");
-  revolution_ += static_cast<double>(world().time().deltaTime) * rate() * OrbitSpeedFactor(*this, missing_);
-  Quat turn = Yaw(revolution_ - revolutionAtCapture_);
-  transform().SetPosition(centre->transform().position() + turn * offset_);
-  // A spinning body's orientation is written by its ObjectRotation, which adds this turn.
-  ObjectRotation* spin = Spin();
-  if (!spin || !spin->isActiveAndEnabled()) transform().SetRotation(turn * baseRotation_);
-}
-
-// Looked up once: a per-frame search of the object's components would cost
-// more than the motion itself.
-ObjectRotation* RotateAround::Spin() {
-  if (!spinLooked_) {
-    spin_ = gameObject().GetComponent<ObjectRotation>();
-    spinLooked_ = true;
-  }
-  return spin_.get();
+  double step = static_cast<double>(world().time().deltaTime) * rate() * OrbitSpeedFactor(*this, missing_);
+  revolution_ += step;
+  Advance(sinceCapture_, step);
+  turn_ = Yaw(sinceCapture_);
+  Transform& body = transform();
+  body.SetPosition(centre->transform().position() + turn_ * offset_);
+  // A spinning body's ObjectRotation, later in the phase, writes its
+  // orientation again with this turn and its spin.
+  SetUnitRotation(body, turn_ * baseRotation_);
 }
 
 void RotateAround::Bind(TypeBuilder<RotateAround>& t) {
@@ -75,18 +86,30 @@ void RotateAround::Bind(TypeBuilder<RotateAround>& t) {
 }
 
 void ObjectRotation::Start() {
-  baseRotation_ = transform().rotation();
   around_ = gameObject().GetComponent<RotateAround>();
-  revolutionAtBase_ = around_ ? around_->revolution() : 0;
+  RotateAround* around = around_.get();
+  // Taken from before the revolution's turn so far, which LateUpdate adds back.
+  baseRotation_ = around ? around->turn().Inverse() * transform().rotation() : transform().rotation();
+  revolutionAtBase_ = around ? around->revolutionAtCapture() : 0;
 }
 
 void ObjectRotation::LateUpdate() {
-  spin_ += static_cast<double>(world().time().deltaTime) * planetSpeedRotation * OrbitSpeedFactor(*this, missing_);
-  RotateAround* around = around_.get();
-  double revolution = around ? around->revolution() - revolutionAtBase_ : 0;
+  double step = static_cast<double>(world().time().deltaTime) * planetSpeedRotation * OrbitSpeedFactor(*this, missing_);
+  spin_ += step;
+  Advance(spinTurn_, step);
   // The spin is about the body's own up axis: applied on the body's side of its base orientation.
-  Quat spun = baseRotation_ * math::AngleAxis(static_cast<float>(-std::fmod(spin_, 360.0)), math::Up());
-  transform().SetRotation(Yaw(revolution) * spun);
+  Quat spun = baseRotation_ * Yaw(-spinTurn_);
+  RotateAround* around = around_.get();
+  if (!around) return SetUnitRotation(transform(), spun);
+  // The revolution's own turn since it last captured the body, which this
+  // frame's RotateAround has made already: the base follows each capture, so
+  // the spin adds no turn of its own.
+  if (around->revolutionAtCapture() != revolutionAtBase_) {
+    baseRotation_ = glm::normalize(Yaw(around->revolutionAtCapture() - revolutionAtBase_) * baseRotation_);
+    revolutionAtBase_ = around->revolutionAtCapture();
+    spun = baseRotation_ * Yaw(-spinTurn_);
+  }
+  SetUnitRotation(transform(), around->turn() * spun);
 }
 
 void ObjectRotation::Bind(TypeBuilder<ObjectRotation>& t) {

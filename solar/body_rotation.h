@@ -9,13 +9,46 @@
 // frame's revolution.
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/missing_refs.h"
 
 namespace gemar {
 
-class ObjectRotation;
+// A turn about the up axis kept as the cosine and sine of its half angle: the
+// quaternion (c, 0, s, 0) that AngleAxis(degrees, Up()) gives, multiplied out
+// without its two zero components, for the turns made every frame.
+struct UpTurn {
+  float c = 1, s = 0;
+  UpTurn() = default;
+  explicit UpTurn(float degrees) {
+    float half = glm::radians(degrees) * 0.5f;
+    c = std::cos(half);
+    s = std::sin(half);
+  }
+  explicit operator Quat() const { return Quat(c, 0, s, 0); }
+  UpTurn Inverse() const {
+    UpTurn back;
+    back.c = c;
+    back.s = -s;
+    return back;
+  }
+  // Turned about the up axis of `q`'s own frame (q * turn).
+  friend Quat operator*(Quat q, UpTurn t) {
+    return Quat(q.w * t.c - q.y * t.s, q.x * t.c - q.z * t.s, q.w * t.s + q.y * t.c, q.z * t.c + q.x * t.s);
+  }
+  // Turned about the world up axis (turn * q).
+  friend Quat operator*(UpTurn t, Quat q) {
+    return Quat(t.c * q.w - t.s * q.y, t.c * q.x + t.s * q.z, t.c * q.y + t.s * q.w, t.c * q.z - t.s * q.x);
+  }
+  // A point turned about the up axis through the origin.
+  friend Vec3 operator*(UpTurn t, Vec3 v) {
+    float cos = t.c * t.c - t.s * t.s, sin = 2 * t.c * t.s;
+    return {v.x * cos + v.z * sin, v.y, v.z * cos - v.x * sin};
+  }
+};
 
 class RotateAround : public Behaviour {
  public:
@@ -30,6 +63,10 @@ class RotateAround : public Behaviour {
 
   // Degrees turned about the centre in all, since the scene started.
   double revolution() const { return revolution_; }
+  // The revolution when the body's circle last began (each time this is
+  // enabled), and the turn about the centre made since then.
+  double revolutionAtCapture() const { return revolutionAtCapture_; }
+  UpTurn turn() const { return turn_; }
   // Degrees per second at a global factor of 1: year / period (0 for a period ≤ 0).
   double rate() const;
 
@@ -40,11 +77,10 @@ class RotateAround : public Behaviour {
 
  private:
   void Capture();
-  ObjectRotation* Spin();
   double revolution_ = 0;
   double revolutionAtCapture_ = 0;  // where the circle below starts
-  Handle<ObjectRotation> spin_;     // the body's own spin, found when it starts
-  bool spinLooked_ = false;
+  double sinceCapture_ = 0;         // the revolution since then, within ±360
+  UpTurn turn_;
   Vec3 offset_{0, 0, 0};            // from the centre, when captured
   Quat baseRotation_{1, 0, 0, 0};
   MissingRefs missing_;
@@ -63,8 +99,9 @@ class ObjectRotation : public Behaviour {
 
  private:
   double spin_ = 0;
+  double spinTurn_ = 0;  // the spin within ±360
   Quat baseRotation_{1, 0, 0, 0};
-  double revolutionAtBase_ = 0;
+  double revolutionAtBase_ = 0;  // the revolution's capture the base was taken at
   Handle<RotateAround> around_;  // the body's revolution, found when it starts
   MissingRefs missing_;
 };

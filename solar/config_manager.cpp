@@ -17,8 +17,7 @@ void DefaultValues::SetDefaultValues(World& world) {
     data->earthRadiusRatio = mercuryEarthRadius;
 }
 
-float OrbitSpeedFactor(const Component& asker, MissingRefs& missing) {
-  if (ConfigManager* config = ConfigManager::instance()) return config->orbitSpeedInDaysPerSecond;
+float NoOrbitSpeedFactor(const Component& asker, MissingRefs& missing) {
   missing.Report(asker, "ConfigManager", "has no instance in the scene; nothing moves");
   return 0;
 }

@@ -33,6 +33,11 @@ class ConfigManager : public Behaviour, public SceneSingleton<ConfigManager> {
 // The global speed factor for a moving behaviour: the instance's
 // orbitSpeedInDaysPerSecond, or 0 (nothing moves) with one log line on `asker`
 // when the scene has no ConfigManager.
-float OrbitSpeedFactor(const Component& asker, MissingRefs& missing);
+// Inline: every moving body asks each frame.
+float NoOrbitSpeedFactor(const Component& asker, MissingRefs& missing);
+inline float OrbitSpeedFactor(const Component& asker, MissingRefs& missing) {
+  if (ConfigManager* config = ConfigManager::instance()) return config->orbitSpeedInDaysPerSecond;
+  return NoOrbitSpeedFactor(asker, missing);
+}
 
 }  // namespace gemar

@@ -37,31 +37,44 @@ void FollowOrbit::StartTravel() {
   StartCoroutine(MoveOnOrbit(), ConstantValues::FollowOrbitRoutine);
 }
 
-Vec3 FollowOrbit::Along(Vec3 goal) const {
-  glm::dvec3 from(legStart_), to(goal);
-  double length = glm::length(to - from);
-  if (travelled_ >= length) return goal;
-  return Vec3(from + (to - from) * (travelled_ / length));
+void FollowOrbit::Aim() {
+  leg_.offset = earthOffset;
+  leg_.goal = target();
+  leg_.length = -1;
+}
+
+void FollowOrbit::BeginLeg(Vec3 from) {
+  leg_.from = from;
+  leg_.travelled = 0;
+  leg_.length = -1;
+}
+
+Vec3 FollowOrbit::Along() {
+  if (leg_.length < 0) {
+    glm::dvec3 way = glm::dvec3(leg_.goal) - glm::dvec3(leg_.from);
+    leg_.length = glm::length(way);
+    leg_.perUnit = leg_.length > 0 ? way / leg_.length : glm::dvec3(0);
+  }
+  if (leg_.travelled >= leg_.length) return leg_.goal;
+  return Vec3(glm::dvec3(leg_.from) + leg_.perUnit * leg_.travelled);
 }
 
 Routine FollowOrbit::MoveOnOrbit() {
-  legStart_ = written_ = transform().position();
-  travelled_ = 0;
+  Transform& body = transform();
+  BeginLeg(written_ = body.position());
+  Aim();
   while (orbitSpeed != 0) {
-    Vec3 goal = target();
-    Vec3 at = transform().position();
-    if (at != written_) {  // moved by something else (the close-up's revolution): a new leg from here
-      legStart_ = written_ = at;
-      travelled_ = 0;
-    }
-    if (math::Approximately(at, goal)) {
+    // The points are fixed once started: the goal is read again only when earthOffset moves on.
+    if (earthOffset != leg_.offset) Aim();
+    Vec3 at = body.position();
+    if (at != written_) BeginLeg(written_ = at);  // moved by something else (the close-up's revolution)
+    if (math::Approximately(at, leg_.goal)) {
       earthOffset += 4;
-      legStart_ = at;
-      travelled_ = 0;
+      BeginLeg(at);
     } else {
-      travelled_ += static_cast<double>(world().time().deltaTime) * orbitSpeed * OrbitSpeedFactor(*this, missing_);
-      written_ = Along(goal);
-      transform().SetPosition(written_);
+      leg_.travelled += static_cast<double>(world().time().deltaTime) * orbitSpeed * OrbitSpeedFactor(*this, missing_);
+      written_ = Along();
+      body.SetPosition(written_);
     }
     if (earthOffset >= numberOfpositions) earthOffset = 1;
     co_await NextFrame{};

@@ -36,11 +36,22 @@ class FollowOrbit : public Behaviour {
   static void Bind(TypeBuilder<FollowOrbit>& t);
 
  private:
-  // The point between the leg's start and `goal` after `travelled` units.
-  Vec3 Along(Vec3 goal) const;
+  // The leg under way: from where, toward which point (and for which
+  // earthOffset), how long (-1: not measured yet), its direction and how far along.
+  struct Leg {
+    Vec3 from{0, 0, 0};
+    int offset = 0;
+    Vec3 goal{0, 0, 0};
+    double length = -1;
+    glm::dvec3 perUnit{0, 0, 0};
+    double travelled = 0;
+  };
+  void Aim();
+  void BeginLeg(Vec3 from);
+  // The point `travelled` units from the leg's start toward its goal.
+  Vec3 Along();
   MissingRefs missing_;
-  Vec3 legStart_{0, 0, 0};
-  double travelled_ = 0;
+  Leg leg_;
   Vec3 written_{0, 0, 0};  // where the routine last put the body: anything else moved it
 };
 

@@ -185,7 +185,14 @@ bool Animator::StartLayers() {
   behaviours_.clear();
   behaviours_.resize(c.layers.size());
   trace_ = &world().trace();
-  trackTargets_.assign(c.clips.size(), {});
+  trackTargets_ = {};
+  if (!c.clips.empty()) {
+    const AnimationClip& last = c.clips.back();
+    trackTargets_.objects.assign(last.firstTrack + last.tracks.size(), nullptr);
+    trackTargets_.handles.assign(trackTargets_.objects.size(), {});
+    trackTargets_.points.assign(last.firstPoint + last.groups.size(), {});
+    trackTargets_.checked.assign(c.clips.size(), 0);
+  }
   InstanceContext ctx(world(), [this, &c](const std::string& what) {
     LogOnce("Animator on \"" + gameObject().Path() + "\": " + c.path + what);
   });
@@ -352,53 +359,44 @@ void Animator::SampleLayers() {
     if (layers_[l].hasTracks) Sample(l);
 }
 
-Animator::ClipTargets& Animator::TrackTargets(int clipIndex) {
-  ClipTargets& targets = trackTargets_[clipIndex];
-  if (targets.found) {
-    if (targets.checked != Object::Expirations()) {
-      for (TrackTarget& t : targets.tracks)
-        if (t.object && !t.handle.get()) t.object = nullptr;
-      targets.checked = Object::Expirations();
-    }
-    return targets;
+GameObject* const* Animator::ClipObjects(const AnimationClip& clip, int clipIndex) {
+  TrackTargets& targets = trackTargets_;
+  GameObject** objects = &targets.objects[clip.firstTrack];
+  Handle<GameObject>* handles = &targets.handles[clip.firstTrack];
+  uint64_t& checked = targets.checked[clipIndex];
+  const uint64_t now = Object::Expirations() + 1;
+  if (checked == now) return objects;
+  if (checked != 0) {
+    for (size_t t = 0; t < clip.tracks.size(); ++t)
+      if (objects[t] && !handles[t].get()) objects[t] = nullptr;
+    checked = now;
+    return objects;
   }
-  targets.found = true;
-  targets.checked = Object::Expirations();
-  const AnimationClip& clip = started_->clips[clipIndex];
-  for (const AnimationTrack& track : clip.tracks) {
-    Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
-    if (!t)
+  checked = now;
+  for (size_t t = 0; t < clip.tracks.size(); ++t) {
+    const AnimationTrack& track = clip.tracks[t];
+    Transform* found = track.path.empty() ? &transform() : transform().Find(track.path);
+    if (!found)
       LogOnce("Animator on \"" + gameObject().Path() + "\": " + started_->path + ":" + std::to_string(track.line) +
               ": clip \"" + clip.name + "\" animates \"" + track.path + "\", which is not below the object");
-    GameObject* object = t ? &t->gameObject() : nullptr;
-    targets.tracks.push_back({object, Handle<GameObject>(object)});
+    objects[t] = found ? &found->gameObject() : nullptr;
+    handles[t] = Handle<GameObject>(objects[t]);
   }
-  targets.points.resize(clip.pointTracks.size());
-  return targets;
+  return objects;
 }
 
 void Animator::Sample(int layer) {
   const LayerRun& run = layers_[layer];
   if (!run.hasTracks) return;
   const AnimationClip* clip = ClipOf(layer);
-  ClipTargets& targets = TrackTargets(StateOf(layer).clipIndex);
-  // A looping clip repeats every round; one that does not loop holds its end.
-  float round = clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f);
-  float at = round * clip->length;
+  GameObject* const* objects = ClipObjects(*clip, StateOf(layer).clipIndex);
   // The targets lie all over memory: ask for them all before the arithmetic, so that
   // their fetches overlap instead of each write waiting for its own.
-  for (const TrackTarget& target : targets.tracks)
-    if (target.object) __builtin_prefetch(&target.object->transform(), 1);
-  for (size_t p = 0; p < targets.points.size(); ++p) clip->tracks[clip->pointTracks[p]].curve.Locate(at, targets.points[p]);
-  float value[4];
-  const AnimationTrack* track = clip->tracks.data();
-  for (const TrackTarget& target : targets.tracks) {
-    if (target.object) {
-      track->curve.Blend(targets.points[track->point], value);
-      track->Apply(*target.object, value);
-    }
-    ++track;
-  }
+  for (size_t t = 0; t < clip->tracks.size(); ++t)
+    if (objects[t]) __builtin_prefetch(&objects[t]->transform(), 1);
+  // A looping clip repeats every round; one that does not loop holds its end.
+  float round = clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f);
+  SampleTracks(*clip, round * clip->length, &trackTargets_.points[clip->firstPoint], objects);
 }
 
 // Returns whether anything outside the animator was called (events, state behaviours,

@@ -118,20 +118,20 @@ class Animator : public Component {
   bool TakeTransition(int layer);
   // Each track's object, found at its clip's first sampling (a missing one stays null and
   // is skipped), held as a plain pointer that is looked at again only once some object
-  // has gone; and the clip's curve points, kept so each search starts where the last ended.
-  struct TrackTarget {
-    GameObject* object = nullptr;
-    Handle<GameObject> handle;
-  };
-  struct ClipTargets {
-    bool found = false;
-    uint64_t checked = 0;  // Object::Expirations() when the pointers were last checked
-    std::vector<TrackTarget> tracks;
+  // has gone; and the clips' curve points, kept so each search starts where the last ended.
+  // Clip after clip (AnimationClip::firstTrack, firstPoint), side by side, so that a
+  // sample reads few lines and reaches them through one pointer.
+  struct TrackTargets {
+    std::vector<GameObject*> objects;         // per track of every clip
+    std::vector<Handle<GameObject>> handles;  // per track of every clip
     std::vector<AnimationCurve::Point> points;
+    // Per clip: 0 until its objects are found, then Object::Expirations() + 1 when the
+    // pointers were last checked.
+    std::vector<uint64_t> checked;
   };
   void SampleLayers();  // every layer's clip, in layer order
   void Sample(int layer);
-  ClipTargets& TrackTargets(int clipIndex);
+  GameObject* const* ClipObjects(const AnimationClip& clip, int clipIndex);
   int Parameter(const std::string& name, ParameterType type);
   int ParameterConst(const std::string& name, ParameterType type) const;
   void SetValue(int index, float value);
@@ -159,7 +159,7 @@ class Animator : public Component {
   // Then what the steps seldom read.
   std::shared_ptr<Stores> stores_;  // where layers_ and values_ lie (kept until they are given back)
   std::vector<Behaviours> behaviours_;  // per layer
-  std::vector<ClipTargets> trackTargets_;  // per clip of the started controller
+  TrackTargets trackTargets_;  // for the clips of the started controller
   mutable std::vector<std::string> logged_;  // lines already written, so each goes to the log once
 };
 

@@ -90,6 +90,11 @@ class Reader {
     Keys(root, {"parameters", "clips", "layers"}, "a controller");
     for (const YAML::Node& p : List(root, "parameters", false)) c->parameters.push_back(Parameter(p, *c));
     for (const YAML::Node& n : List(root, "clips", false)) c->clips.push_back(Clip(n, *c));
+    for (size_t i = 1; i < c->clips.size(); ++i) {
+      const AnimationClip& before = c->clips[i - 1];
+      c->clips[i].firstTrack = before.firstTrack + static_cast<int>(before.tracks.size());
+      c->clips[i].firstPoint = before.firstPoint + static_cast<int>(before.groups.size());
+    }
     YAML::Node layers = List(root, "layers", true);
     if (layers.size() == 0) Fail(layers, "a controller needs at least one layer");
     for (const YAML::Node& n : layers) c->layers.push_back(Layer(n, *c));
@@ -155,7 +160,7 @@ class Reader {
     for (size_t i : order) sorted.push_back(clip.events[i]);
     clip.events.swap(sorted);
     for (const YAML::Node& t : List(n, "tracks", false)) clip.tracks.push_back(Track(t, clip));
-    clip.pointTracks = SharePoints(clip.tracks);
+    clip.groups = GroupTracks(clip.tracks);
     return clip;
   }
 

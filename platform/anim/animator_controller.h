@@ -44,7 +44,10 @@ struct AnimationClip {
   bool loop = false;
   std::vector<AnimationEvent> events;
   std::vector<AnimationTrack> tracks;  // sampled after the state logic of each frame
-  std::vector<int> pointTracks;        // per curve point of the tracks, the track that locates it
+  std::vector<TrackGroup> groups;      // per curve point of the tracks, the tracks that read it
+  // Where the clip's tracks and curve points start among those of every clip of its
+  // controller, clip after clip (an animator keeps its targets and points in that order).
+  int firstTrack = 0, firstPoint = 0;
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

@@ -59,19 +59,41 @@ struct AnimationTrack {
   TrackProperty property = TrackProperty::LocalPosition;
   AnimationCurve curve;
   int line = 0;  // where the track is written in the controller file
-  int point = 0; // which of its clip's curve points it reads (see SharePoints)
+  int point = 0; // which of its clip's curve points it reads (see GroupTracks)
+  int slot = 0;  // where its values lie among its clip's when the clip is sampled (see GroupTracks)
 
   // The numbers a key holds for a property (3 for the pose, 1 for active, 4 for colours).
   static int WidthOf(TrackProperty p);
-  // Sets the property on `target` from `value` (WidthOf numbers). A colour track on an
-  // object without a renderer does nothing.
-  void Apply(GameObject& target, const float* value) const;
 };
 
-// Gives each track of a clip the index of its curve point: tracks whose keys lie at the
-// same times share one, so a clip keyed as a whole locates its time once per sample.
-// Returns, per point, the track whose curve locates it.
-std::vector<int> SharePoints(std::vector<AnimationTrack>& tracks);
+// The tracks of a clip that read one curve point (keys at the same times, the same
+// interpolation), laid out to be sampled together: one located time serves them all, and
+// their keys and tangents lie side by side, four numbers each (the unused ones 0), so
+// every track blends with the same few four-wide operations whatever its width.
+struct TrackGroup {
+  int leader = 0;            // the track whose curve locates the point
+  std::vector<int> tracks;   // the tracks reading the point, in clip order
+  // Per key, each track's values (for held values, step and linear curves), track after track.
+  std::vector<float> keys;
+  // For smooth curves, per segment, each track's values at the segment's ends and the
+  // tangents there: start, start tangent, end, end tangent.
+  std::vector<float> segments;
+};
+
+// Groups the tracks of a clip by curve point (setting each track's `point` and `slot`), so
+// a clip keyed as a whole locates its time once per sample. The tracks hold keys as the
+// controller loader reads them (width numbers per key); their curves get prepared.
+std::vector<TrackGroup> GroupTracks(std::vector<AnimationTrack>& tracks);
+
+struct AnimationClip;
+
+// Samples every track of `clip` at `time` (seconds into the clip) onto `targets` (one per
+// track; a null one is skipped), locating the clip's curve points in `points` (one per
+// group, kept between samples). Every value is worked out first, group by group, into a
+// small dense buffer (exactly what each curve's Blend gives), then one pass writes them to
+// the targets in track order, so the arithmetic runs unbroken by the targets' memory. A
+// colour track on an object without a renderer does nothing.
+void SampleTracks(const AnimationClip& clip, float time, AnimationCurve::Point* points, GameObject* const* targets);
 
 // The property names a track may name, and their values.
 bool TrackPropertyNamed(const std::string& name, TrackProperty& out);

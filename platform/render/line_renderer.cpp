@@ -6,9 +6,11 @@ namespace gemar {
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
   if (useWorldSpace) return positions;
+  // One walk up the hierarchy for the whole line, not one per point.
+  const Mat4 toWorld = transform().localToWorldMatrix();
   std::vector<Vec3> out;
   out.reserve(positions.size());
-  for (Vec3 p : positions) out.push_back(transform().TransformPoint(p));
+  for (Vec3 p : positions) out.emplace_back(toWorld * Vec4(p, 1));
   return out;
 }
 

@@ -95,7 +95,9 @@ void Scheduler::RunFrame() {
 
   for (size_t i = 0; i < tasks_.size(); ++i) {
     Task& t = *tasks_[i];
-    if (t.stopped || !t.owner || t.waitFrame >= time_.frameCount) continue;
+    // Every owner is live while no object has expired since a sweep left only live ones.
+    bool ownerGone = Object::Expirations() != expirationsAtSweep_ && !t.owner;
+    if (t.stopped || ownerGone || t.waitFrame >= time_.frameCount) continue;
     auto wait = t.routine.handle.promise().wait;
     if (wait == WaitKind::NextFrame || (wait == WaitKind::Seconds && time_.time + kDueEpsilon >= t.resumeAt)) Resume(t);
   }
@@ -123,9 +125,10 @@ void Scheduler::Sweep() {
     if (gone && t->waitsForFixedStep) --fixedWaiters_;
     return gone;
   });
-  // One still running may end after this sweep: the next one looks again.
+  // One still running may end after this sweep: the next one looks again
+  // (and until then the owners are not known to be live).
   sweepDue_ = running;
-  expirationsAtSweep_ = Object::Expirations();
+  if (!running) expirationsAtSweep_ = Object::Expirations();
 }
 
 void Scheduler::Clear() {

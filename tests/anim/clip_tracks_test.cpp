@@ -2,6 +2,9 @@
 // a state switch, a track whose object is missing, and the faults a controller reports.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "platform/render/renderer.h"
 #include "tests/anim/anim_fixture.h"
 
@@ -197,6 +200,74 @@ TEST(ClipTracks, DisabledAnimatorKeepsThePose) {
   w.anim->SetEnabled(false);
   w.Step(2);
   EXPECT_NEAR(0.5f, w.body->transform().localPosition.y, 1e-4f);
+}
+
+// Every mode and width the animator samples, in two clips that move the same objects with
+// keys at different times (so each clip keeps its own curve points): what lands on the
+// objects is exactly what each track's curve evaluates to at the layer's time, frame after
+// frame, before, between and after the keys, and again after switching back and forth.
+const char* kPoses = R"(clips:
+  - name: a
+    length: 2
+    tracks:
+      - {path: P, property: localPosition, interpolation: smooth, keys: [{time: 0.3, value: [0, 1, -2]}, {time: 0.9, value: [3, -1, 0.5]}, {time: 1.1, value: [2, 2, 2]}, {time: 1.7, value: [-1, 0, 4]}]}
+      - {path: R, property: localRotation, interpolation: linear, keys: [{time: 0.2, value: [10, 0, 30]}, {time: 1.4, value: [-20, 45, 90]}]}
+      - {path: P, property: localScale, interpolation: step, keys: [{time: 0, value: [1, 1, 1]}, {time: 0.8, value: [2, 3, 4]}]}
+      - {path: C, property: color, interpolation: smooth, keys: [{time: 0.1, value: [1, 0, 0, 1]}, {time: 0.7, value: [0, 1, 0.5, 0.2]}, {time: 1.9, value: [0.3, 0.3, 1, 1]}]}
+      - {path: C, property: emission, keys: [{time: 0.5, value: [0, 0, 0, 1]}, {time: 1.5, value: [1, 0.5, 0.25, 1]}]}
+      - {path: R, property: active, keys: [{time: 0, value: true}, {time: 1.2, value: false}]}
+  - name: b
+    length: 1
+    loop: true
+    tracks:
+      - {path: R, property: localRotation, interpolation: smooth, keys: [{time: 0, value: [0, 0, 0]}, {time: 0.35, value: [0, 90, 20]}, {time: 1, value: [0, 0, 0]}]}
+      - {path: P, property: localPosition, interpolation: linear, keys: [{time: 0.1, value: [5, 5, 5]}, {time: 0.6, value: [-5, 0, 5]}]}
+      - {path: R, property: active, keys: [{time: 0, value: true}]}
+layers:
+  - states: [{name: a, clip: a}, {name: b, clip: b}]
+)";
+
+TEST(ClipTracks, SampledValuesAreExactlyTheCurvesValues) {
+  std::string error;
+  ControllerRef controller = AnimatorController::Parse(kPoses, "controllers/poses.yaml", error);
+  ASSERT_NE(nullptr, controller) << error;
+  TestWorld t{ProbeRegistry(), AnimOptions()};
+  GameObject* root = t.Make("Root");
+  std::map<std::string, GameObject*> parts = {{"P", t.Make("P", root)}, {"R", t.Make("R", root)}, {"C", t.Make("C", root)}};
+  auto* renderer = t.Add<MeshRenderer>(parts["C"]);
+  auto* anim = t.Add<Animator>(root);
+  anim->controller = controller;
+  auto expectPose = [&](const AnimationClip& clip) {
+    float time = anim->CurrentNormalizedTime(0);
+    float at = (clip.loop ? time - std::floor(time) : std::min(time, 1.0f)) * clip.length;
+    SCOPED_TRACE(::testing::Message() << "clip " << clip.name << " at " << at);
+    for (const AnimationTrack& track : clip.tracks) {
+      float v[4];
+      track.curve.Evaluate(at, v);
+      const Transform& target = parts[track.path]->transform();
+      switch (track.property) {
+        case TrackProperty::LocalPosition: EXPECT_EQ(Vec3(v[0], v[1], v[2]), target.localPosition); break;
+        case TrackProperty::LocalRotation: EXPECT_EQ(math::Euler({v[0], v[1], v[2]}), target.localRotation); break;
+        case TrackProperty::LocalScale: EXPECT_EQ(Vec3(v[0], v[1], v[2]), target.localScale); break;
+        case TrackProperty::Active: EXPECT_EQ(v[0] >= 0.5f, parts[track.path]->activeSelf()); break;
+        case TrackProperty::Color: EXPECT_EQ(Color(v[0], v[1], v[2], v[3]), renderer->material.color); break;
+        case TrackProperty::Emission: EXPECT_EQ(Color(v[0], v[1], v[2], v[3]), renderer->material.emission); break;
+      }
+    }
+  };
+  const AnimationClip& a = controller->clips[0];
+  const AnimationClip& b = controller->clips[1];
+  for (int f = 0; f < 12; ++f) {
+    t.Step(1, 0.1875f);
+    expectPose(a);
+  }
+  for (const char* state : {"b", "a", "b"}) {
+    anim->Play(state);
+    for (int f = 0; f < 7; ++f) {
+      t.Step(1, 0.1875f);
+      expectPose(state == std::string("a") ? a : b);
+    }
+  }
 }
 
 TEST(ClipTracks, FaultsNameTheFileAndLine) {

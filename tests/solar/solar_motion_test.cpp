@@ -10,6 +10,7 @@
 #include "solar/config_manager.h"
 #include "solar/ellipse_line_renderer.h"
 #include "solar/follow_orbit.h"
+#include "tests/support/expect_vec.h"
 #include "tests/support/test_world.h"
 
 namespace gemar::testing {
@@ -152,6 +153,71 @@ TEST(SolarRotation, SpinAndRevolutionSignsAndRatesFollowTheFactor) {
     EXPECT_NEAR(math::WrapDegrees(body->transform().eulerAngles().y), math::WrapDegrees(static_cast<float>(turned)), 1e-3);
     Vec3 expected = math::AngleAxis(static_cast<float>(c.revolution), math::Up()) * Vec3(10, 0, 0);
     EXPECT_NEAR(glm::length(body->transform().position() - expected), 0, 1e-4f);
+  }
+}
+
+TEST(SolarRotation, UpTurnMultipliesAsTheAngleAxisQuaternion) {
+  const Quat tilted = math::Euler({23.5f, 40, -12});
+  const Vec3 point(3, -2, 5);
+  for (float degrees : {0.0f, 37.5f, -90.0f, 179.9f, 270.0f, -359.0f, 500.0f}) {
+    UpTurn turn(degrees);
+    Quat full = math::AngleAxis(degrees, math::Up());
+    auto same = [&](Quat expected, Quat actual, const char* what) {
+      EXPECT_NEAR(glm::dot(expected, actual), 1, 1e-6f) << degrees << " " << what;
+    };
+    same(full, Quat(turn), "as a quaternion");
+    same(tilted * full, tilted * turn, "about the own up axis");
+    same(full * tilted, turn * tilted, "about the world up axis");
+    same(glm::inverse(full) * tilted, turn.Inverse() * tilted, "undone");
+    ExpectVec(full * point, turn * point, 1e-5f, std::to_string(degrees) + " a point turned");
+  }
+}
+
+// The views switch the revolution on and off while the spin runs on: however
+// they do, a tilted body's orientation is the revolution since the spin began
+// about the world up axis, then the spin about its own.
+TEST(SolarRotation, RevolutionSwitchedOnAndOffKeepsTheOrientationOnItsClosedForm) {
+  struct Case {
+    const char* name;
+    bool spinJoinsLate;              // the spin added after the revolution has turned
+    std::vector<bool> revolutionOn;  // each phase of 40 frames
+  } cases[] = {
+      {"overview, close-up, overview, close-up", false, {false, true, false, true}},
+      {"close-up from the start, then off and on", false, {true, false, true}},
+      {"spin joins a revolving body", true, {true, true, false, true}},
+  };
+  for (auto& c : cases) {
+    TestWorld local;
+    local.Add<ConfigManager>(local.Make("Settings"))->orbitSpeedInDaysPerSecond = 3;
+    GameObject* sun = local.Make("Sun");
+    GameObject* body = local.Make("Body");
+    body->transform().SetPosition({10, 0, 0});
+    body->transform().localRotation = math::Euler({23.5f, 0, 0});
+    auto* around = local.Add<RotateAround>(body);
+    around->centerMass = sun;
+    around->rotationAroundSunDays = 40;
+    ObjectRotation* spin = nullptr;
+    Quat atSpinStart = body->transform().rotation();
+    double revolutionAtSpinStart = 0;
+    auto addSpin = [&] {
+      atSpinStart = body->transform().rotation();
+      revolutionAtSpinStart = around->revolution();
+      spin = local.Add<ObjectRotation>(body);
+      spin->planetSpeedRotation = 7;
+    };
+    if (!c.spinJoinsLate) addSpin();
+    for (size_t phase = 0; phase < c.revolutionOn.size(); ++phase) {
+      around->SetEnabled(c.revolutionOn[phase]);
+      local.Step(40);
+      if (!spin) addSpin();
+    }
+    ASSERT_TRUE(spin);
+    Quat expected = math::AngleAxis(static_cast<float>(around->revolution() - revolutionAtSpinStart), math::Up()) *
+                    atSpinStart * math::AngleAxis(static_cast<float>(-spin->spin()), math::Up());
+    Quat actual = body->transform().rotation();
+    EXPECT_NEAR(std::abs(glm::dot(expected, actual)), 1, 1e-6) << c.name;
+    EXPECT_NEAR(glm::length(actual), 1, 1e-6) << c.name;
+    EXPECT_GT(around->revolution(), 1) << c.name << ": it did revolve";
   }
 }
 
