@@ -32,12 +32,18 @@ void Covered(FramePlan& f) { f.occlusion = Occlusion::Full; }
 void Gone(FramePlan& f) { f.pose = FacingPose(0.4, 0, 0.34, 15, 0, 0); }
 void Shaken(FramePlan& f) { f.streak = 7; }
 
-Sequence Pieces(std::initializer_list<Piece> pieces) {
+template <int Pixels>
+void DefocusedBy(FramePlan& f) {
+  f.defocus = Pixels;
+}
+
+// At rest `z` metres away (0.34: a quarter of the frame's height).
+Sequence Pieces(std::initializer_list<Piece> pieces, double z = 0.34) {
   Sequence s;
   for (const Piece& p : pieces)
     for (int i = 0; i < p.frames; ++i) {
       FramePlan f;
-      f.pose = FacingPose(0.005, 0, 0.34, 15, 4, 0);
+      f.pose = FacingPose(0.005, 0, z, 15, 4, 0);
       p.spoil(f);
       s.frames.push_back(f);
     }
@@ -93,6 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"sharp", Pieces({{6, Clear}}), true, "dt{5}", ""},
         StatusCase{"hand_shake", Pieces({{2, Clear}, {5, Shaken}, {2, Clear}}), true, "dt{8}", ""},
         StatusCase{"defocused", Pieces({{3, Clear}, {4, Defocused}, {3, Clear}}), false, "dttllllttt", "too blurred"},
+        // Defocused small (a sixth of the height) and large (over half of it, refined at half size): each
+        // frame is either measured as exactly as a sharp one or held as too blurred.
+        StatusCase{"defocus3_small", Pieces({{3, Clear}, {4, DefocusedBy<3>}, {3, Clear}}, 0.55), false, "dtt[tl]{4}ttt", "too blurred"},
+        StatusCase{"defocus4_small", Pieces({{3, Clear}, {4, DefocusedBy<4>}, {3, Clear}}, 0.55), false, "dtt[tl]{4}ttt", "too blurred"},
+        StatusCase{"defocus6_small", Pieces({{3, Clear}, {4, DefocusedBy<6>}, {3, Clear}}, 0.55), false, "dtt[tl]{4}ttt", "too blurred"},
+        StatusCase{"defocus3_large", Pieces({{3, Clear}, {4, DefocusedBy<3>}, {3, Clear}}, 0.165), false, "dtt[tl]{4}ttt", "too blurred"},
+        StatusCase{"defocus4_large", Pieces({{3, Clear}, {4, DefocusedBy<4>}, {3, Clear}}, 0.165), false, "dtt[tl]{4}ttt", "too blurred"},
+        StatusCase{"defocus6_large", Pieces({{3, Clear}, {4, DefocusedBy<6>}, {3, Clear}}, 0.165), false, "dtt[tl]{4}ttt", "too blurred"},
         StatusCase{"dark", Pieces({{3, Clear}, {4, Dark}, {3, Clear}}), false, "dtt[tl]{4}ttt", "too dark"},
         // Held at most 1 s after the last measured pose, then nothing is carried (off) or the table carries it.
         StatusCase{"defocused_long", Pieces({{2, Clear}, {36, Defocused}}), false, "dtl{29,30}n+", "too blurred"},

@@ -22,7 +22,8 @@ const cv::TermCriteria kFlowStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS
 // Frame to frame the flow only has to come within the refinement's reach.
 const cv::TermCriteria kCarryStop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.1);
 constexpr int kBackgroundRefresh = 15;  // frames between fresh background points
-constexpr size_t kFollowPoints = 64;    // marker points followed from frame to frame (the refinement adds the rest)
+constexpr size_t kFollowPoints = 80;    // marker points followed from frame to frame (the refinement adds the rest)
+constexpr size_t kReachPoints = 32;     // ...when the frame is refined after them in any case
 constexpr size_t kRefinePoints = 120;   // the picture's corners pulled onto the frame at most
 constexpr size_t kRoughPoints = 60;     // ...in a first pass that only brings the picture closer
 constexpr size_t kFollowRefinePoints = 80;  // ...in the one pass that follows the flow
@@ -44,6 +45,18 @@ constexpr double kFlowOnlyShare = 0.9;   // of the points followed that must agr
 constexpr double kFlowOnlyWidth = 120;   // ...on a marker at least this wide (at 640 px),
 constexpr double kFlowOnlyMotion = 8;    // ...whose corners moved at most this far since the last frame,
 constexpr double kFlowOnlySharpness = 0.5;  // ...and that was at least this sharp
+constexpr int kConfidentRedetect = 3;    // times redetectInterval between detections while the points follow well
+// Blur in pixels that spreads over more than this share of the marker's size
+// (the square root of its area) leaves too few of its details to fix a
+// slant: the fit is not trusted, however sharp the blur reads against the
+// picture (a small marker's picture is itself soft). Defocus of 3 px on a
+// marker a fifth of the frame high gave slants up to 3 degrees off, and 4
+// degrees and 5% of its width on one a sixth high; under this share, poses
+// in a focus hunt stayed within 1.5 degrees.
+constexpr double kMostBlurShare = 0.02;
+constexpr double kMeasureBlurBelow = 0.35;  // the blur is measured on markers less sharp than this
+constexpr double kMostBlur = 8;             // pixels (Gaussian sigma): the most blur measured
+constexpr size_t kBlurSamplePoints = 24;    // corners whose detail tells how blurred the frame is
 
 // Pyramidal flow over the half-size pictures of two frames, for points in
 // full-size pixels; a point that leaves the frame fails.
@@ -65,6 +78,16 @@ void KeepWhere(std::vector<T>& v, const std::vector<uchar>& keep) {
   for (size_t i = 0; i < v.size(); ++i)
     if (keep[i]) v[j++] = v[i];
   v.resize(j);
+}
+
+// At most `n` of the pairs (a[i], b[i]), spread evenly over them: the
+// points are in the picture's order, so an even sample covers all of it.
+void KeepSpread(std::vector<cv::Point2f>& a, std::vector<cv::Point2f>& b, size_t n) {
+  if (a.size() <= n) return;
+  std::vector<uchar> take(a.size(), 0);
+  for (size_t i = 0; i < n; ++i) take[i * a.size() / n] = 1;
+  KeepWhere(a, take);
+  KeepWhere(b, take);
 }
 
 std::vector<cv::Point2f> Corners(const cv::Mat& picture) {
@@ -112,6 +135,30 @@ double PatchDetail(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, c
   if (a.size() < 8) return 0;
   double own = measure(picture, b);
   return own > 0 ? measure(frame, a) / own : 0;
+}
+
+// How blurred a frame is around points against a picture laid over it
+// (`seen` in the frame, `laid` in the picture): the Gaussian's sigma, in
+// pixels, that gives the picture the frame's detail there, found by halving
+// its range (0: about as sharp as the picture, or too few windows to tell).
+double BlurOf(const cv::Mat& frame, const std::vector<cv::Point2f>& seen, const cv::Mat& picture,
+              const std::vector<cv::Point2f>& laid) {
+  std::vector<cv::Point2f> a, b;
+  const size_t stride = std::max<size_t>(1, seen.size() / kBlurSamplePoints);
+  for (size_t i = 0; i < seen.size(); i += stride) {
+    a.push_back(seen[i]);
+    b.push_back(laid[i]);
+  }
+  const double detail = PatchDetail(frame, a, picture, b);
+  if (detail <= 0 || detail >= kMeasureBlurBelow) return 0;
+  double lo = 0, hi = kMostBlur;
+  cv::Mat blurred;
+  for (int i = 0; i < 5; ++i) {
+    const double sigma = (lo + hi) / 2;
+    cv::GaussianBlur(picture, blurred, {0, 0}, sigma);
+    (PatchDetail(frame, a, blurred, b) < 1 ? lo : hi) = sigma;
+  }
+  return (lo + hi) / 2;
 }
 
 // Normalised correlation of two pictures inside `mask`.
@@ -213,14 +260,13 @@ CameraTracker::Fit CameraTracker::FitPoints(std::vector<cv::Point2f>& ref, std::
 }
 
 CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyramid, const cv::Mat& grey) {
+  followedWell_ = false;
   // Optical flow from the last frame says roughly where the marker went...
   // A spread-out sample of the points is enough for that.
-  std::vector<cv::Point2f> ref, from;
-  size_t stride = std::max<size_t>(1, curPts_.size() / kFollowPoints);
-  for (size_t i = 0; i < curPts_.size(); i += stride) {
-    ref.push_back(refPts_[i]);
-    from.push_back(curPts_[i]);
-  }
+  // After a frame the flow's fit stood for alone, this one is refined and
+  // its flow only has to bring the picture within reach: fewer points do.
+  std::vector<cv::Point2f> ref = refPts_, from = curPts_;
+  KeepSpread(ref, from, flowOnlyLast_ ? kReachPoints : kFollowPoints);
   std::vector<cv::Point2f> next;
   std::vector<uchar> st;
   FlowHalf(prevPyr_, pyramid, from, next, st, grey.size());
@@ -233,8 +279,9 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
   // no drift builds up from frame to frame, and points under a finger drop out.
   // Once the flow has placed it (within a pixel or so), one pass on the
   // picture itself is enough; without, a rough pass brings the picture close
-  // and a second settles the points.
-  if (flow.inliers >= settings_.minTrackedInliers) {
+  // and a second settles the points. Points carried through held (blurred or
+  // dark) frames may lean with the blur: they get both passes too.
+  if (flow.inliers >= settings_.minTrackedInliers && last_ != TrackingStatus::Limited) {
     // When nearly every point followed agrees, the flow's fit is already
     // close, and every other frame takes it as it is: the next frame's
     // refinement pulls the points back onto the picture before any drift
@@ -246,8 +293,8 @@ CameraTracker::Fit CameraTracker::FollowMarker(const std::vector<cv::Mat>& pyram
     cv::perspectiveTransform(Corners(marker_.image), was, cv::Mat(h_));
     double moved = 0;
     for (size_t i = 0; i < quad.size(); ++i) moved = std::max(moved, cv::norm(quad[i] - was[i]));
-    if (!flowOnlyLast_ && lastSharpness_ >= kFlowOnlySharpness && cv::norm(quad[1] - quad[0]) >= kFlowOnlyWidth * scale_ &&
-        moved <= kFlowOnlyMotion * scale_ && static_cast<double>(flow.inliers) >= kFlowOnlyShare * static_cast<double>(tried)) {
+    followedWell_ = lastSharpness_ >= kFlowOnlySharpness && static_cast<double>(flow.inliers) >= kFlowOnlyShare * static_cast<double>(tried);
+    if (!flowOnlyLast_ && followedWell_ && cv::norm(quad[1] - quad[0]) >= kFlowOnlyWidth * scale_ && moved <= kFlowOnlyMotion * scale_) {
       flowOnlyLast_ = true;
       flow.sharpness = lastSharpness_;
       return flow;
@@ -493,12 +540,7 @@ CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33
   if (ref.size() < 4) return {};
   // Enough corners for a sub-pixel fit, spread over the picture, and no more:
   // the flow's cost grows with them.
-  if (ref.size() > points) {
-    std::vector<uchar> take(ref.size(), 0);
-    for (size_t i = 0; i < points; ++i) take[i * ref.size() / points] = 1;
-    KeepWhere(ref, take);
-    KeepWhere(at, take);
-  }
+  KeepSpread(ref, at, points);
   // A small marker's pyramid runs out of picture within a level or two: the
   // flow's windows would see mostly the empty border there.
   while (levels > 0 && std::min(box.width, box.height) >> levels < kRefineTopLevel) --levels;
@@ -532,6 +574,9 @@ CameraTracker::Fit CameraTracker::RefineOn(const cv::Mat& grey, const cv::Matx33
   cv::perspectiveTransform(f.ref, laidAt, cv::Mat(shift * h));
   for (size_t i = 0; i < f.cur.size(); ++i) seenAt[i] = f.cur[i] - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
   f.sharpness = PatchDetail(target, seenAt, warped, laidAt);
+  // A blurred marker: how far its blur spreads against its size.
+  if (f.sharpness > 0 && f.sharpness < kMeasureBlurBelow)
+    f.blur = BlurOf(target, seenAt, warped, laidAt) / std::sqrt(std::fabs(cv::contourArea(quad)));
   return f;
 }
 
@@ -578,6 +623,7 @@ void CameraTracker::Lose() {
   refPts_.clear();
   curPts_.clear();
   flowOnlyLast_ = false;
+  followedWell_ = false;
   lastSharpness_ = -1;
   filter_.Reset();
 }
@@ -644,6 +690,7 @@ CameraTracker::PoorView CameraTracker::WhyPoor(Step& step, const Fit& fit, Track
   // they are why few points agree.
   if (step.inView || step.blurred) {
     if (out.brightness < settings_.darkLevel) return PoorView::TooDark;
+    if (step.blurred) return PoorView::TooBlurred;  // a fit was found, on a marker too blurred
     if (out.sharpness < 0) out.sharpness = static_cast<float>(MarkerSharpness(step.grey, h_));
     if (out.sharpness > 0 && out.sharpness < settings_.blurLevel) return PoorView::TooBlurred;
   }
@@ -714,7 +761,11 @@ CameraTracker::Fit CameraTracker::FindFit(Step& step, TrackResult& out) {
   Fit fit;
   if (!curPts_.empty() && !prevPyr_.empty()) fit = FollowMarker(step.pyramid, step.grey);
   const bool following = fit.inliers >= settings_.minTrackedInliers;
-  if (!following || ++sinceDetect_ >= settings_.redetectInterval) {
+  // While the followed points nearly all agree on a sharp marker, the
+  // refinement keeps the fit exact on its own and the detection (the costliest
+  // step) only guards against a wrong lock: it comes less often.
+  const int interval = settings_.redetectInterval * (following && followedWell_ ? kConfidentRedetect : 1);
+  if (!following || ++sinceDetect_ >= interval) {
     out.detection = true;
     sinceDetect_ = 0;
     // While the marker is followed, the periodic detection looks only where it is.
@@ -746,7 +797,7 @@ CameraTracker::Decision CameraTracker::DecideStatus(Step& step, Fit& fit, TrackR
     // Points pulled onto a strongly blurred picture still agree with one
     // another but lean toward the blur: such a pose is not measured.
     out.sharpness = static_cast<float>(fit.sharpness >= 0 ? fit.sharpness : MarkerSharpness(step.grey, fit.h, fit.cur));
-    step.blurred = out.sharpness > 0 && out.sharpness < settings_.blurLevel;
+    step.blurred = (out.sharpness > 0 && out.sharpness < settings_.blurLevel) || fit.blur > kMostBlurShare;
   }
   if (trusted && !step.blurred && PoseOfHomography(fit.h, marker_, camera_, d.raw)) {
     // The one place a fit is accepted, dark or not: its points agree and the

@@ -85,6 +85,7 @@ class CameraTracker {
     int inliers = 0;
     bool found = false;  // by a detection, or where the camera's motion carried the marker
     double sharpness = -1;  // of the marker around the points, when the refinement measured it
+    double blur = 0;        // ...and its blur, over the marker's size, when blurred (see kMostBlurShare)
     cv::Matx33d h = cv::Matx33d::eye();
     std::vector<cv::Point2f> ref, cur;  // the agreeing points: on the picture, in the frame
   };
@@ -187,6 +188,7 @@ class CameraTracker {
   double lastGood_ = -1;                      // time of the last pose from enough points
   int sinceDetect_ = 0;
   bool flowOnlyLast_ = false;   // the last frame's fit was the flow's alone
+  bool followedWell_ = false;   // this frame's flow: nearly every point agrees, on a sharp marker
   double lastSharpness_ = -1;   // the marker's sharpness in the last frame, when it gave a measured pose
 };
 

@@ -3,6 +3,7 @@
 #include <opencv2/calib3d.hpp>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace gemar {
@@ -98,18 +99,82 @@ bool PoseOfHomography(const cv::Matx33d& h, const MarkerModel& marker, const Cam
 bool RefinePoseOnPoints(const std::vector<cv::Point2f>& ref, const std::vector<cv::Point2f>& seen,
                         const MarkerModel& marker, const CameraIntrinsics& camera, MarkerPose& pose) {
   if (ref.size() < 4 || ref.size() != seen.size()) return false;
-  std::vector<cv::Point3f> plane;
+  std::vector<cv::Vec3d> plane;
   plane.reserve(ref.size());
-  for (const cv::Point2f& p : ref) plane.push_back(marker.ToPlane(p));
+  for (const cv::Point2f& p : ref) {
+    cv::Point3f q = marker.ToPlane(p);
+    plane.emplace_back(q.x, q.y, q.z);
+  }
   cv::Vec3d rvec, tvec;
   PoseFromEngine(pose, rvec, tvec);
-  try {
-    // It starts from the homography's pose, a few steps away: a handful of iterations settle it.
-    cv::solvePnPRefineLM(plane, seen, cv::Mat(camera.matrix), cv::noArray(), rvec, tvec,
-                         cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 5, 1e-10));
-  } catch (const cv::Exception&) {
-    return false;
+  cv::Matx33d r;
+  cv::Rodrigues(rvec, r);
+  const cv::Matx33d& k = camera.matrix;
+  // Levenberg-Marquardt over a small turn w (R <- exp(w) R) and the shift,
+  // with the projection's derivatives written out: a few dozen points, where
+  // a general solver's set-up would cost more than the steps themselves.
+  auto cost = [&](const cv::Matx33d& rot, const cv::Vec3d& t) {
+    double sum = 0;
+    for (size_t i = 0; i < plane.size(); ++i) {
+      cv::Vec3d c = rot * plane[i] + t;
+      if (!(c[2] > 0)) return std::numeric_limits<double>::infinity();
+      double u = k(0, 0) * c[0] / c[2] + k(0, 1) * c[1] / c[2] + k(0, 2) - seen[i].x;
+      double v = k(1, 1) * c[1] / c[2] + k(1, 2) - seen[i].y;
+      sum += u * u + v * v;
+    }
+    return sum;
+  };
+  double now = cost(r, tvec), lambda = 1e-3;
+  if (!std::isfinite(now)) return false;
+  // It starts from the homography's pose, a few steps away: a handful of iterations settle it.
+  for (int step = 0; step < 5; ++step) {
+    cv::Matx66d a = cv::Matx66d::zeros();
+    cv::Vec6d g = cv::Vec6d::all(0);
+    for (size_t i = 0; i < plane.size(); ++i) {
+      cv::Vec3d turned = r * plane[i], c = turned + tvec;
+      const double iz = 1 / c[2], x = c[0] * iz, y = c[1] * iz;
+      const double res[2] = {k(0, 0) * x + k(0, 1) * y + k(0, 2) - seen[i].x, k(1, 1) * y + k(1, 2) - seen[i].y};
+      // d(u, v)/dc, then dc/dw = -[turned]x and dc/dt = I.
+      const double du[3] = {k(0, 0) * iz, k(0, 1) * iz, -(k(0, 0) * x + k(0, 1) * y) * iz};
+      const double dv[3] = {0, k(1, 1) * iz, -k(1, 1) * y * iz};
+      const double* rows[2] = {du, dv};
+      for (int j = 0; j < 2; ++j) {
+        const double* d = rows[j];
+        const cv::Vec3d dc(d[0], d[1], d[2]);
+        const cv::Vec3d dw = turned.cross(dc);  // d/dw of dc . (w x turned)
+        const double jac[6] = {dw[0], dw[1], dw[2], d[0], d[1], d[2]};
+        for (int p = 0; p < 6; ++p) {
+          g[p] += jac[p] * res[j];
+          for (int q = 0; q < 6; ++q) a(p, q) += jac[p] * jac[q];
+        }
+      }
+    }
+    // The damped step that lowers the cost (the damping grows until one does).
+    bool moved = false, settled = false;
+    while (!moved && lambda < 1e6) {
+      cv::Matx66d damped = a;
+      for (int p = 0; p < 6; ++p) damped(p, p) *= 1 + lambda;
+      cv::Vec6d delta;
+      if (!cv::solve(damped, -g, delta, cv::DECOMP_CHOLESKY)) return false;
+      cv::Matx33d turn;
+      cv::Rodrigues(cv::Vec3d(delta[0], delta[1], delta[2]), turn);
+      const cv::Matx33d r2 = turn * r;
+      const cv::Vec3d t2 = tvec + cv::Vec3d(delta[3], delta[4], delta[5]);
+      const double next = cost(r2, t2);
+      if (next < now) {
+        settled = now - next <= 1e-12 * now;
+        r = r2;
+        tvec = t2;
+        now = next;
+        lambda = std::max(1e-7, lambda / 10);
+        moved = true;
+      } else {
+        lambda *= 10;
+      }
+    }
+    if (!moved || settled) break;
   }
+  cv::Rodrigues(r, rvec);
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(rvec[i]) || !std::isfinite(tvec[i])) return false;
   if (!(tvec[2] > 0)) return false;
