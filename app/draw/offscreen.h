@@ -11,6 +11,12 @@
 
 namespace gemar {
 
+// Notes that this process draws through the GL driver (the offscreen context and the
+// player's window call it). Under the leak checker such a process skips the check at
+// exit: the checker misreads the dynamic thread storage Mesa's threads leave behind and
+// crashes, and what Mesa keeps until exit is not ours to report anyway.
+void NoteGlDriverLoaded();
+
 class OffscreenContext {
  public:
   // The process's offscreen context, made current; nullptr with `error` set

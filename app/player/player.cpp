@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "app/draw/font.h"
+#include "app/draw/offscreen.h"
 #include "app/draw/frame_drawer.h"
 #include "app/draw/picture.h"
 #include "app/lib/registry.h"
@@ -94,6 +95,7 @@ struct Window {
       return false;
     }
     gl = SDL_GL_CreateContext(window);
+    NoteGlDriverLoaded();
     if (!gl) {
       error = std::string("no OpenGL 3.3 core context on this display: ") + SDL_GetError();
       return false;
