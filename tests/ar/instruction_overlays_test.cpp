@@ -1,6 +1,7 @@
 // The instruction overlays: each class's reaction to each status, reached
 // through the marker's status changes only (repeats change nothing), and the
 // base found / lost step of the marker-handler variants.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +44,7 @@ Rig Build(TestWorld& t, Kind kind) {
   GameObject* audio = t.Make("Audio");
   auto* source = t.Add<AudioSource>(audio);
   source->playOnAwake = false;
-  auto dir = std::filesystem::temp_directory_path() / "gemar_overlays";
+  auto dir = std::filesystem::temp_directory_path() / ("gemar_overlays-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   WriteWav((dir / "found.wav").string(), 0.2f);
   std::string error;

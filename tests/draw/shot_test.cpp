@@ -1,5 +1,6 @@
 // `gemar shot` as a command: its size argument, where the screen goes in the
 // picture, and the errors that give exit status 2 instead of a picture.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +54,7 @@ TEST(DrawerScreenFit, KeepsTheScreensAspectCentredInTheViewport) {
 }
 
 TEST(ShotCommand, WritesThePictureAtTheAskedSize) {
-  std::string out = (std::filesystem::temp_directory_path() / "gemar_shot_test.png").string();
+  std::string out = (std::filesystem::temp_directory_path() / ("gemar_shot_test-" + std::to_string(::getpid()) + ".png")).string();
   std::filesystem::remove(out);
   ShotOptions o;
   o.scenario = DrawScenario("renderers.yaml");

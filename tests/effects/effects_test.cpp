@@ -1,5 +1,6 @@
 // Effect utilities: projector sequences, follower speeds, particle collisions
 // and the sounds they make, particle birth sounds, shared seeds.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -163,7 +164,7 @@ TEST_F(ParticleEffects, TriggerVolumesReportEntriesOnly) {
 }
 
 TEST_F(ParticleEffects, BornSoundsComeOneFrameAfterEachStartAFiftiethApart) {
-  auto dir = std::filesystem::temp_directory_path() / "gemar_effects";
+  auto dir = std::filesystem::temp_directory_path() / ("gemar_effects-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   WriteWav((dir / "pop.wav").string(), 0.1f);
   std::string error;

@@ -1,4 +1,5 @@
 // The named sound catalogue: delayed first starts, play by name, positions.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace {
 class SoundCatalogue : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "gemar_audio_manager";
+    dir = std::filesystem::temp_directory_path() / ("gemar_audio_manager-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     WriteWav((dir / "one.wav").string(), 1.0f);
     WriteWav((dir / "two.wav").string(), 2.0f);

@@ -2,6 +2,7 @@
 // normalised quaternion blend, turning about a point, layer names, tags in
 // scene order, scene singletons, named input axes, scroll windows and text
 // resources.
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST(TextResources, LengthInUtf16UnitsAndNotUtf8IsNone) {
   EXPECT_EQ(Utf16Length("\xED\xA0\x80"), std::nullopt) << "a surrogate";
   EXPECT_EQ(Utf16Length("ab\xFF"), std::nullopt);
 
-  auto dir = std::filesystem::temp_directory_path() / "gemar_text_resources";
+  auto dir = std::filesystem::temp_directory_path() / ("gemar_text_resources-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "resources");
   std::ofstream(dir / "resources" / "Latin1.txt") << "caf\xE9";
   std::ofstream(dir / "resources" / "Bom.txt") << "\xEF\xBB\xBFSun";
